@@ -1,0 +1,21 @@
+#include "engine/core/engine_types.h"
+
+#include "engine/core/types.h"
+#include "engine/physics/physics.h"
+
+namespace eng {
+
+void registerPhysicsTypes();
+void registerRenderTypes();
+void registerUiTypes();
+
+void registerEngineTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerPhysicsTypes();
+    registerRenderTypes();
+    registerUiTypes();
+}
+
+}  // namespace eng

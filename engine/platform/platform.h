@@ -1,0 +1,46 @@
+#pragma once
+// What the game needs of the device: events, the screen, vibration, links, identity, quitting.
+// A backend per platform (SDL2 desktop window, headless); Android will be another one.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Input;
+
+enum class Orientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown, AutoRotation };
+
+/// Platform codes scripts may compare (the values follow the usual engine numbering).
+enum class PlatformCode : int { LinuxEditor = 16, LinuxPlayer = 13, Android = 11, Headless = 13 };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    /// Moves pending device events into `input`. False once the user asked to quit.
+    virtual bool pumpEvents(Input& input) = 0;
+    /// Drawable size in pixels.
+    virtual glm::ivec2 screenSize() const = 0;
+    virtual Orientation orientation() const { return Orientation::LandscapeLeft; }
+    virtual void setOrientation(Orientation) {}
+    /// True: the screen never dims while the game runs.
+    virtual void setNeverSleep(bool on) = 0;
+    virtual bool neverSleep() const = 0;
+    virtual void vibrate() = 0;
+    /// Opens an address in the browser or store app; never through a shell. False when refused.
+    virtual bool openUrl(const std::string& url) = 0;
+    virtual std::string applicationId() const { return "com.studio.taxigame"; }
+    virtual int platformCode() const = 0;
+    virtual void quit() = 0;
+    virtual bool quitRequested() const = 0;
+    /// Seconds since some fixed point, for frame pacing (headless: advanced by the runner).
+    virtual double realTime() = 0;
+};
+
+/// Only accepts the address kinds the game opens (web and store links); anything else, or
+/// anything with control characters, is refused.
+bool isOpenableUrl(const std::string& url);
+
+}  // namespace eng
