@@ -180,6 +180,8 @@ Component& GameObject::addComponent(const ComponentType& type) { return attach(t
 Component& GameObject::attach(std::unique_ptr<Component> c, const ComponentType& type) {
     c->owner_ = this;
     c->type_ = &type;
+    for (const FieldInfo& f : type.fields)
+        if (f.label) f.label(*c);
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->componentAdded(ref);

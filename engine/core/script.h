@@ -12,7 +12,7 @@
 namespace eng {
 
 class Script : public Component {
-protected:
+public:
     GameObject& self() const { return gameObject(); }
     Time& time() const { return engine().time(); }
     float deltaTime() const { return engine().time().deltaTime; }

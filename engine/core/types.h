@@ -54,6 +54,8 @@ struct FieldInfo {
     std::function<void(Component&, const Json&, FieldLoader&)> load;
     /// Visits the references a field holds (clone remaps those that point inside the copy).
     std::function<void(Component&, const std::function<void(RefBase&)>&)> refs;
+    /// Names a reference field after itself (set when the component is attached).
+    std::function<void(Component&)> label;
 };
 
 /// Argument of a bound operation, as a button or a scene event passes it.

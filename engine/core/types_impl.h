@@ -121,11 +121,18 @@ TypeBuilder<T>& TypeBuilder<T>::field(const char* name, M C::*member) {
     f.kind = detail::kindOf<M>();
     f.save = [member](const Component& c) { return detail::saveValue(static_cast<const T&>(c).*member); };
     f.load = [member](Component& c, const Json& v, FieldLoader& l) { detail::loadValue(static_cast<T&>(c).*member, v, l); };
+    // Reference fields carry their field name, so a missing one is reported by name.
     if constexpr (detail::IsRef<M>::value) {
         f.refs = [member](Component& c, const std::function<void(RefBase&)>& visit) { visit(static_cast<T&>(c).*member); };
+        f.label = [member, name](Component& c) { (static_cast<T&>(c).*member).setLabel(name); };
     } else if constexpr (detail::IsRefVector<M>::value) {
         f.refs = [member](Component& c, const std::function<void(RefBase&)>& visit) {
             for (auto& r : static_cast<T&>(c).*member) visit(r);
+        };
+        f.load = [member, name](Component& c, const Json& v, FieldLoader& l) {
+            auto& vec = static_cast<T&>(c).*member;
+            detail::loadValue(vec, v, l);
+            for (auto& r : vec) r.setLabel(name);
         };
     }
     t_.fields.push_back(std::move(f));
@@ -144,6 +151,7 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (T::*fn)(A)) {
 
 template <class T>
 ComponentType& registerType(const char* name, bool script, void (*describe)(TypeBuilder<T>&)) {
+    if (const ComponentType* existing = TypeRegistry::global().find(name)) return const_cast<ComponentType&>(*existing);
     auto t = std::make_unique<ComponentType>();
     t->name = name;
     t->script = script;
