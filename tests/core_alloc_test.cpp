@@ -1,0 +1,42 @@
+// A steady-state frame of ticking scripts and waiting sequences makes no heap allocation.
+#include <gtest/gtest.h>
+
+#include "engine/core/script.h"
+#include "support/alloc_counter.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class Ticker : public eng::Script {
+public:
+    float t = 0;
+    int resumed = 0;
+    void tick() override { t += deltaTime(); }
+    void afterTick() override { t -= 0.5f * deltaTime(); }
+    eng::Sequence pulse() {
+        for (;;) {
+            co_await eng::waitSeconds(0.25);
+            ++resumed;
+        }
+    }
+};
+
+TEST(SteadyFrame, MakesNoHeapAllocation) {
+    eng::registerType<Ticker>("AllocTicker", true);
+    testing_support::EngineFixture f;
+    f.scene.setPhysics(nullptr);
+    std::vector<Ticker*> all;
+    for (int i = 0; i < 500; ++i) {
+        auto& t = f.scene.createObject("t").addComponent<Ticker>();
+        t.startSequence(t.pulse(), "pulse");
+        all.push_back(&t);
+    }
+    f.scene.sequences().reserve(1024);
+    f.frames(120);  // warm up: first frames, list growth
+    const long before = testing_support::allocationCount();
+    f.frames(120);
+    EXPECT_EQ(testing_support::allocationCount() - before, 0);
+    EXPECT_GT(all.front()->resumed, 4);
+}
+
+}  // namespace

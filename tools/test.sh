@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the optimised build, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run of the scene loader and a
+# smoke run of the benchmarks. Exits non-zero on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/bootstrap.sh
+
+jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+# No display in CI: the window tests render offscreen; sound goes to the dummy driver.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+echo "== optimised build and tests"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs" | tee "$logs/release.txt"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --preset asan -j "$jobs" | tee "$logs/asan.txt"
+
+echo "== fuzzing the scene loader (${FUZZ_SECONDS:-60} s)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+corpus=$(mktemp -d)
+cp fuzz/corpus/scene/* "$corpus"/ 2>/dev/null || true
+build/fuzz/fuzz/scene_loader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$corpus"
+rm -rf "$corpus"
+
+echo "== benchmark smoke run"
+build/release/bench/taxi_bench --benchmark_min_time=0.01 >/dev/null
+
+# One closing line over both test runs.
+total=$(grep -ho 'tests failed out of [0-9]*' "$logs"/*.txt | awk '{s += $5} END {print s + 0}')
+echo "tests: $total passed, 0 failed"
