@@ -11,7 +11,16 @@ const ComponentType* refType() {
     if constexpr (std::is_same_v<T, GameObject>) {
         return nullptr;
     } else {
-        return TypeRegistry::global().of<T>();
+        if (const ComponentType* t = TypeRegistry::global().of<T>()) return t;
+        // A base class with no entry of its own (e.g. Collider) is matched by its C++ type; a null
+        // here would let the loader put a scene object into a component reference.
+        static const ComponentType base = [] {
+            ComponentType t;
+            t.name = "matching component";
+            t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            return t;
+        }();
+        return &base;
     }
 }
 

@@ -1,0 +1,79 @@
+#include "app/headless_runner.h"
+
+#include "app/run_script.h"
+#include "app/run_setup.h"
+#include "app/state_dump.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless_platform.h"
+#include "game/taxi/level_autopilot.h"
+
+namespace {
+
+bool readScript(const AppOptions& o, RunScript& script) {
+    if (o.scriptPath.empty()) return true;
+    std::string error;
+    if (loadRunScript(o.scriptPath, script, error)) return true;
+    reportFatal("script " + error);
+    return false;
+}
+
+/// Runs the frames; stops early when the game quits or the autopilot is done.
+void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o) {
+    const int frames = o.frames < 0 ? kDefaultHeadlessFrames : o.frames;
+    for (int i = 0; i < frames; ++i) {
+        platform.advanceClock(o.dt);
+        engine.frame(o.dt);
+        if (platform.quitRequested()) {
+            eng::log().info("runner", "the game quit at frame {}", engine.time().frame);
+            return;
+        }
+        if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
+            eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int runHeadless(const AppOptions& o) {
+    RunScript script;
+    if (!readScript(o, script)) return kExitUsage;
+    if (!openRunLog(o)) return kExitFailed;
+
+    eng::HeadlessPlatform platform({o.width, o.height});
+    std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
+    eng::EngineConfig cfg;
+    cfg.fixedStep = true;
+    cfg.stepSeconds = o.dt;
+    cfg.seed = o.seed;
+    cfg.contentDir = contentDirOf(o);
+    eng::Engine engine(cfg, platform, *prefs);
+    applyPrefOverrides(*prefs, o);
+    if (!startFirstScene(engine, o)) return kExitFailed;
+    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
+        reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
+        return kExitFailed;
+    }
+
+    ScriptPlayer player(std::move(script));
+    engine.onBeforeFrame = [&] { player.apply(engine); };
+    runFrames(engine, platform, o);
+    engine.onBeforeFrame = nullptr;
+    if (player.pending() > 0)
+        eng::log().warn("runner", "{} script actions were never reached (the run stopped at frame {})", player.pending(),
+                        engine.time().frame);
+
+    if (!o.dumpPath.empty()) {
+        std::string error;
+        if (!writeDump(o.dumpPath, dumpState(engine), error)) {
+            reportFatal(error);
+            return kExitFailed;
+        }
+    }
+    if (player.failures() > 0) {
+        reportFatal(std::to_string(player.failures()) + " script actions could not run (see the log)");
+        return kExitFailed;
+    }
+    return kExitOk;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The runner's input script: one action a line, "FRAME ACTION ARGS", frames counted from 1 (the
+// first frame run). Actions are applied at the start of their frame, before the scene ticks:
+//   12 call "Hud Camera/Pause" PauseMenu.resume [ARG]   bound operation, as a button calls it
+//   30 tap 640 360                                       pointer down here, up the next frame
+//   40 key Left down                                     key NAME down|up
+//   50 touch 1 began 100 200                             touch ID began|moved|stationary|ended|canceled X Y
+// Positions are screen pixels, origin bottom-left. '#' starts a comment; "..." quotes a word
+// with spaces (\" and \\ inside).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace eng {
+class Engine;
+}
+
+struct ScriptAction {
+    enum class Kind { Call, PointerDown, PointerUp, Key, Touch };
+    Kind kind = Kind::Call;
+    uint64_t frame = 0;
+    int line = 0;
+    std::string path, component, operation, argument;  // call
+    bool hasArgument = false;
+    eng::Vec2 position{0};                              // tap, touch
+    eng::Key key = eng::Key::Unknown;                   // key
+    bool down = false;
+    int touchId = 0;
+    eng::TouchPhase phase = eng::TouchPhase::Began;
+};
+
+/// Actions in the order they apply: by frame, then by line.
+struct RunScript {
+    std::vector<ScriptAction> actions;
+};
+
+/// Parses a script; false with `error` = "line N: what is wrong: the line".
+bool parseRunScript(const std::string& text, RunScript& out, std::string& error);
+bool loadRunScript(const std::string& path, RunScript& out, std::string& error);
+
+/// Applies a script's actions frame by frame (call from Engine::onBeforeFrame).
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(RunScript script) : script_(std::move(script)) {}
+    void apply(eng::Engine& engine);
+    /// Actions that could not run (object, component or operation missing, bad argument).
+    int failures() const { return failures_; }
+    /// Actions still waiting (their frame was never reached).
+    size_t pending() const { return script_.actions.size() - next_; }
+
+private:
+    void run(eng::Engine& engine, const ScriptAction& a);
+    bool call(eng::Engine& engine, const ScriptAction& a, std::string& error);
+    RunScript script_;
+    size_t next_ = 0;
+    int failures_ = 0;
+};

@@ -1,0 +1,73 @@
+#include "app/run_setup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_loader.h"
+
+namespace fs = std::filesystem;
+
+void reportFatal(const std::string& message) { std::fprintf(stderr, "taxi: error: %s\n", message.c_str()); }
+
+std::string contentDirOf(const AppOptions& o) { return o.contentDir.empty() ? std::string(TAXI_CONTENT_DIR) : o.contentDir; }
+
+std::string prefsPathOf(const AppOptions& o) { return o.prefsPath.empty() ? eng::defaultPrefsPath() : o.prefsPath; }
+
+std::string logPathOf(const AppOptions& o) {
+    if (!o.logPath.empty()) return o.logPath;
+    return (fs::path(prefsPathOf(o)).parent_path() / "taxi.log").string();
+}
+
+bool openRunLog(const AppOptions& o) {
+    eng::Log& log = eng::log();
+    log.setStderr(!o.quiet);
+    const std::string path = logPathOf(o);
+    std::error_code ec;
+    if (o.logPath.empty() && fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    const bool ok = std::ofstream(path, std::ios::trunc).good() && log.openFile(path);
+    if (ok) return true;
+    if (!o.logPath.empty()) {
+        reportFatal("cannot write the log file " + path);
+        return false;
+    }
+    log.warn("runner", "cannot write the log file {}; logging to stderr only", path);
+    return true;
+}
+
+std::unique_ptr<eng::PrefStore> openRunPrefs(const AppOptions& o) { return eng::openSqlitePrefs(prefsPathOf(o)); }
+
+void applyPrefOverrides(eng::PrefStore& prefs, const AppOptions& o) {
+    for (const auto& [key, value] : o.setInts) prefs.setInt(key, value);
+    for (const auto& [key, value] : o.setStrings) prefs.setString(key, value);
+}
+
+namespace {
+std::string lastErrorLine() {
+    const auto& lines = eng::log().captured();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->find("] error: ") != std::string::npos) return *it;
+    return "see the log";
+}
+}  // namespace
+
+bool startFirstScene(eng::Engine& engine, const AppOptions& o) {
+    const std::string content = contentDirOf(o);
+    if (!eng::installContentScenes(engine, content)) {
+        reportFatal("cannot read the scene list of " + content + ": " + lastErrorLine());
+        return false;
+    }
+    const std::string name = o.scene.empty() ? engine.buildList().front() : o.scene;
+    if (engine.buildIndexOf(name) < 0) {
+        std::string known;
+        for (const auto& n : engine.buildList()) known += (known.empty() ? "\"" : ", \"") + n + "\"";
+        reportFatal("no scene \"" + name + "\" in " + content + "/scenes.json (scenes: " + known + ")");
+        return false;
+    }
+    if (!engine.loadSceneNow(name)) {
+        reportFatal("scene \"" + name + "\" failed to load: " + lastErrorLine());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What every run of `taxi` prepares the same way, headless or in a window: the log, the
+// preference store and its --set values, the build list and the first scene.
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "engine/core/engine.h"
+
+/// Prints "taxi: error: MESSAGE" to stderr, whatever --quiet says.
+void reportFatal(const std::string& message);
+
+std::string contentDirOf(const AppOptions& o);
+std::string prefsPathOf(const AppOptions& o);
+/// --log, or taxi.log beside the preference file.
+std::string logPathOf(const AppOptions& o);
+
+/// Sets up stderr and the log file (overwritten). False (reported) when an asked-for --log
+/// cannot be written; a default log that cannot be written only costs a warning.
+bool openRunLog(const AppOptions& o);
+
+std::unique_ptr<eng::PrefStore> openRunPrefs(const AppOptions& o);
+void applyPrefOverrides(eng::PrefStore& prefs, const AppOptions& o);
+
+/// Installs the build list and loads --scene (or the first scene). False (reported) otherwise.
+bool startFirstScene(eng::Engine& engine, const AppOptions& o);

@@ -1,0 +1,94 @@
+#include "app/state_dump.h"
+
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace {
+
+eng::Json vec(const eng::Vec3& v) { return eng::detail::saveVec(&v.x, 3); }
+eng::Json vec(const eng::Vec2& v) { return eng::detail::saveVec(&v.x, 2); }
+
+eng::Json prefsJson(eng::PrefStore& prefs) {
+    eng::Json out = eng::Json::object();
+    for (const eng::PrefEntry& e : prefs.all())
+        std::visit([&](const auto& v) { out[e.key] = v; }, e.value);
+    return out;
+}
+
+eng::Json componentJson(const eng::Component& c) {
+    eng::Json fields = eng::Json::object();
+    for (const eng::FieldInfo& f : c.type().fields) {
+        if (!f.save) continue;
+        try {
+            fields[f.name] = f.save(c);
+        } catch (const std::exception& e) {
+            fields[f.name] = nullptr;
+            eng::log().error("runner", "dump: {}.{}: {}", c.typeName(), f.name, e.what());
+        }
+    }
+    return {{"type", c.typeName()}, {"enabled", c.isEnabled()}, {"fields", std::move(fields)}};
+}
+
+eng::Json objectJson(const eng::GameObject& o) {
+    eng::Json components = eng::Json::array();
+    for (const auto& c : o.components())
+        if (!c->isDestroying()) components.push_back(componentJson(*c));
+    return {{"path", o.path()},
+            {"name", o.name()},
+            {"tag", o.tag()},
+            {"active", o.activeSelf()},
+            {"position", vec(o.position())},
+            {"rotation", eng::detail::saveRotation(o.rotation())},
+            {"components", std::move(components)}};
+}
+
+const char* phaseName(eng::TouchPhase p) {
+    static const char* names[] = {"began", "moved", "stationary", "ended", "canceled"};
+    return names[static_cast<int>(p)];
+}
+
+eng::Json inputJson(const eng::Input& in) {
+    eng::Json touches = eng::Json::array();
+    for (const eng::Touch& t : in.touches())
+        touches.push_back({{"id", t.id}, {"phase", phaseName(t.phase)}, {"position", vec(t.position)}});
+    eng::Json keys = eng::Json::array();
+    for (size_t k = 1; k < static_cast<size_t>(eng::Key::Count); ++k)
+        if (in.key(static_cast<eng::Key>(k))) keys.push_back(eng::keyName(static_cast<eng::Key>(k)));
+    return {{"pointer", vec(in.pointerPosition())}, {"pointerHeld", in.pointerHeld()},
+            {"pointerDown", in.pointerDown()},      {"pointerUp", in.pointerUp()},
+            {"touches", std::move(touches)},        {"keys", std::move(keys)}};
+}
+
+}  // namespace
+
+eng::Json dumpState(eng::Engine& engine) {
+    eng::Json objects = eng::Json::array();
+    eng::Scene* scene = engine.scene();
+    if (scene)
+        for (const eng::GameObject* o : scene->allObjects()) objects.push_back(objectJson(*o));
+    return {{"scene", scene ? eng::Json(scene->name()) : eng::Json(nullptr)},
+            {"frame", engine.time().frame},
+            {"timeScale", engine.timeScale()},
+            {"prefs", prefsJson(engine.prefs())},
+            {"log", eng::log().captured()},
+            {"input", inputJson(engine.input())},
+            {"objects", std::move(objects)}};
+}
+
+bool writeDump(const std::string& path, const eng::Json& state, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    // Names and texts come from files and scripts: never let a stray byte stop the dump.
+    out << state.dump(2, ' ', false, eng::Json::error_handler_t::replace) << '\n';
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
