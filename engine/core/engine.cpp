@@ -125,6 +125,8 @@ void Engine::frame(double realDt) {
     Scene* s = scene_.get();
     if (s) {
         // One frame, in this order:
+        //  0. UI: the pointer and touches press buttons, move sliders and drag relays; clicks
+        //     call their bindings;
         //  1. physics: fixed steps of scaled time; contacts and trigger entries dispatched after
         //     each step, before any frame tick;
         //  2. first-frame calls of scripts that became live, then every frame tick;
@@ -133,6 +135,7 @@ void Engine::frame(double realDt) {
         //  5. the immediate-mode GUI pass;
         //  6. drawing;
         //  7. end of frame: end-of-frame waits, destroys, then scene switches.
+        ui_.update(*s, input_, platform_.screenSize());
         if (PhysicsWorld* p = s->physics()) p->simulate(time_.deltaTime);
         s->runFirstFrames();
         s->runTicks();

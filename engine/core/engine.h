@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/immediate_gui.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -61,6 +62,7 @@ public:
     PrefStore& prefs() { return *prefs_; }
     void setPrefs(PrefStore& p) { prefs_ = &p; }
     ImmediateGui& gui() { return gui_; }
+    UiSystem& ui() { return ui_; }
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
     void setAudio(AudioBackend* a) { audio_ = a; }
@@ -107,6 +109,7 @@ private:
     Time time_;
     Input input_;
     ImmediateGui gui_;
+    UiSystem ui_;
     std::mt19937 random_;
     std::vector<std::string> buildList_;
     SceneLoader loader_;

@@ -8,6 +8,8 @@ namespace eng {
 void registerPhysicsTypes();
 void registerRenderTypes();
 void registerUiTypes();
+void registerSceneTypes();
+void registerAnimationTypes();
 
 void registerEngineTypes() {
     static bool done = false;
@@ -16,6 +18,8 @@ void registerEngineTypes() {
     registerPhysicsTypes();
     registerRenderTypes();
     registerUiTypes();
+    registerSceneTypes();
+    registerAnimationTypes();
 }
 
 }  // namespace eng

@@ -106,6 +106,8 @@ class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
+    /// An empty reference that reports itself as `label` when used.
+    Ref(std::nullptr_t, const char* label) : RefBase(label) {}
     Ref(T* p, const char* label = nullptr) : RefBase(label) { assign(p); }
     template <class U>
         requires std::is_base_of_v<T, U>

@@ -15,6 +15,11 @@ void Collider::setTrigger(bool on) {
         if (PhysicsWorld* w = worldOf(*this)) w->colliderChanged(*this);
 }
 
+void Collider::refreshShape() {
+    if (backendData)
+        if (PhysicsWorld* w = worldOf(*this)) w->colliderChanged(*this);
+}
+
 Ref<RigidBody> Collider::attachedRigidBody() const {
     for (GameObject* o = &gameObject(); o; o = o->parentPtr())
         if (auto rb = o->getComponent<RigidBody>()) return rb;

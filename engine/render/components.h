@@ -1,6 +1,7 @@
 #pragma once
-// What the renderer draws: mesh renderers with materials, cameras and a directional light.
-// Plain data components; the window backend reads them, headless runs ignore them.
+// What the renderer draws: mesh renderers with materials, sprites, cameras and a directional
+// light. Plain data components; the window backend reads them, headless runs ignore them.
+// Renderers of inactive objects, disabled renderers and invisible ones are not drawn.
 #include <string>
 
 #include "engine/core/component.h"
@@ -35,6 +36,21 @@ public:
     bool clearDepthOnly = false;
     /// Viewport on the screen, normalised (x, y, width, height).
     Vec4 viewport{0, 0, 1, 1};
+    /// Distance fog towards the clear colour, so far streets fade instead of ending.
+    bool fog = true;
+    float fogStart = 60;
+    float fogEnd = 220;
+};
+
+/// A picture drawn on a quad: facing the camera (billboard) or flat in the object's XY plane.
+class SpriteRenderer final : public Component {
+public:
+    std::string picture = "white";
+    Vec4 color{1};
+    Vec2 size{1, 1};  // metres, before the object's scale
+    bool billboard = true;
+    bool unlit = true;
+    bool visible = true;
 };
 
 class Light final : public Component {

@@ -1,5 +1,7 @@
+#include "engine/audio/audio_source.h"
 #include "engine/core/types.h"
 #include "engine/render/components.h"
+#include "engine/render/model_library.h"
 
 namespace eng {
 
@@ -28,6 +30,9 @@ Material loadMaterial(const Json& v) {
 Json materialJson(const Material& m) { return saveMaterial(m); }
 
 void registerRenderTypes() {
+    // Sound sources register with the renderers: the engine's type list has one entry for both.
+    registerAudioTypes();
+    registerModelCollisionMeshes();
     registerType<MeshRenderer>("MeshRenderer", false, [](TypeBuilder<MeshRenderer>& t) {
         t.field("mesh", &MeshRenderer::mesh).field("visible", &MeshRenderer::visible);
         t.custom("material", "material", [](const MeshRenderer& r) { return saveMaterial(r.material); },
@@ -37,7 +42,13 @@ void registerRenderTypes() {
         t.field("fieldOfView", &Camera::fieldOfView).field("nearClip", &Camera::nearClip);
         t.field("farClip", &Camera::farClip).field("depth", &Camera::depth);
         t.field("clearColor", &Camera::clearColor).field("clearDepthOnly", &Camera::clearDepthOnly);
-        t.field("viewport", &Camera::viewport);
+        t.field("viewport", &Camera::viewport).field("fog", &Camera::fog);
+        t.field("fogStart", &Camera::fogStart).field("fogEnd", &Camera::fogEnd);
+    });
+    registerType<SpriteRenderer>("SpriteRenderer", false, [](TypeBuilder<SpriteRenderer>& t) {
+        t.field("picture", &SpriteRenderer::picture).field("color", &SpriteRenderer::color);
+        t.field("size", &SpriteRenderer::size).field("billboard", &SpriteRenderer::billboard);
+        t.field("unlit", &SpriteRenderer::unlit).field("visible", &SpriteRenderer::visible);
     });
     registerType<Light>("Light", false, [](TypeBuilder<Light>& t) {
         t.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);

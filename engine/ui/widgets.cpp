@@ -1,5 +1,8 @@
 #include "engine/ui/widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -57,13 +60,73 @@ void loadBinding(Binding& b, const Json& v, FieldLoader& l) {
     if (b.component.empty() || b.operation.empty()) throw FieldError("a binding needs a component and an operation");
 }
 
+void Slider::setValue(float v, bool notify) {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(std::isfinite(v) ? v : lo, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    if (v == value) return;
+    value = v;
+    if (!notify) return;
+    // A copy: a binding may change this slider's bindings.
+    const std::vector<Binding> bindings = onValueChanged;
+    for (Binding b : bindings) {
+        b.argument = value;
+        invoke(b);
+    }
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+int PointerDragRelay::add(std::vector<Entry>& list, Listener fn, Component* owner) {
+    Entry e;
+    e.id = nextId_++;
+    e.fn = std::move(fn);
+    e.owner = owner;
+    e.owned = owner != nullptr;
+    list.push_back(std::move(e));
+    return list.back().id;
+}
+
+void PointerDragRelay::removeListener(int id) {
+    for (auto* list : {&drag_, &end_}) std::erase_if(*list, [id](const Entry& e) { return e.id == id; });
+}
+
+void PointerDragRelay::report(std::vector<Entry>& list, const PointerDrag& d, const char* what) {
+    std::erase_if(list, [](const Entry& e) { return e.owned && !e.owner; });
+    // A copy: listeners may add or remove listeners while they run.
+    const std::vector<Entry> now = list;
+    for (const Entry& e : now) {
+        Component* by = e.owned ? e.owner.get() : this;
+        if (!by) continue;
+        by->scene().guarded(*by, what, [&] { e.fn(d); });
+    }
+}
+
 namespace {
+Json saveBindings(const std::vector<Binding>& list) {
+    Json a = Json::array();
+    for (const auto& x : list) a.push_back(saveBinding(x));
+    return a;
+}
+
+void loadBindings(std::vector<Binding>& list, const Json& v, FieldLoader& l) {
+    if (!v.is_array()) throw FieldError("expected an array of bindings");
+    list.clear();
+    list.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) loadBinding(list[i], v[i], l);
+}
+
 template <class T>
 void describeElement(TypeBuilder<T>& t) {
     t.field("anchorMin", &T::anchorMin).field("anchorMax", &T::anchorMax).field("pivot", &T::pivot);
     t.field("position", &T::position).field("size", &T::size);
 }
 }  // namespace
+
+void registerTouchDriveControls();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
@@ -78,21 +141,25 @@ void registerUiTypes() {
     registerType<Button>("Button", false, [](TypeBuilder<Button>& t) {
         describeElement(t);
         t.field("picture", &Button::picture).field("color", &Button::color).field("label", &Button::label);
-        t.field("interactable", &Button::interactable);
+        t.field("interactable", &Button::interactable).field("labelColor", &Button::labelColor);
+        t.field("fontSize", &Button::fontSize);
         t.custom(
-            "onClick", "bindings",
-            [](const Button& b) {
-                Json a = Json::array();
-                for (const auto& x : b.onClick) a.push_back(saveBinding(x));
-                return a;
-            },
-            [](Button& b, const Json& v, FieldLoader& l) {
-                if (!v.is_array()) throw FieldError("expected an array of bindings");
-                b.onClick.clear();
-                b.onClick.resize(v.size());
-                for (size_t i = 0; i < v.size(); ++i) loadBinding(b.onClick[i], v[i], l);
-            });
+            "onClick", "bindings", [](const Button& b) { return saveBindings(b.onClick); },
+            [](Button& b, const Json& v, FieldLoader& l) { loadBindings(b.onClick, v, l); });
     });
+    registerType<Slider>("Slider", false, [](TypeBuilder<Slider>& t) {
+        describeElement(t);
+        t.field("value", &Slider::value).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
+        t.field("wholeNumbers", &Slider::wholeNumbers).field("interactable", &Slider::interactable);
+        t.field("trackColor", &Slider::trackColor).field("fillColor", &Slider::fillColor);
+        t.field("handleColor", &Slider::handleColor);
+        t.custom(
+            "onValueChanged", "bindings", [](const Slider& s) { return saveBindings(s.onValueChanged); },
+            [](Slider& s, const Json& v, FieldLoader& l) { loadBindings(s.onValueChanged, v, l); });
+        t.op("setValue", &Slider::setValueOp);
+    });
+    registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
+    registerTouchDriveControls();
 }
 
 }  // namespace eng

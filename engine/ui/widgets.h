@@ -1,6 +1,15 @@
 #pragma once
 // UI widgets, laid out on the 800x480 reference screen and scaled to the window. Each sits on a
 // scene object; a child's rect is placed inside its parent's widget rect when it has one.
+//
+// Layout (engine/ui/layout.h): the screen is scaled by its height (480 reference pixels tall,
+// as wide as its aspect ratio makes it), so anchors keep elements at their edges on wider or
+// narrower screens. Reference coordinates have y up, origin bottom-left, like Input's pointer.
+// Along each axis an element's rect spans its anchors in the parent rect plus `size` (so with
+// equal anchors it is `size` big), and its pivot sits at the anchors' pivot point plus
+// `position`. Later objects draw on top and receive the pointer first.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +64,70 @@ public:
     /// True while the primary pointer or a touch holds the button (pedals read it).
     bool held = false;
     bool interactable = true;
+    Vec4 labelColor{0.1f, 0.1f, 0.12f, 1};
+    float fontSize = 20;
+};
+
+/// A horizontal slider: pressing or dragging along it sets the value, which calls the
+/// onValueChanged bindings with the new value as their argument.
+class Slider final : public UIElement {
+public:
+    float value = 0;
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    Vec4 trackColor{0.25f, 0.25f, 0.28f, 0.9f};
+    Vec4 fillColor{0.95f, 0.75f, 0.15f, 1};
+    Vec4 handleColor{1};
+    std::vector<Binding> onValueChanged;
+
+    /// Clamps (and rounds with wholeNumbers); calls the bindings when the value changed.
+    void setValue(float v, bool notify = true);
+    /// Where the value sits between min and max, 0..1.
+    float normalizedValue() const;
+    /// The bindable form of setValue (a button or scene event sets the slider).
+    void setValueOp(float v) { setValue(v); }
+};
+
+/// A pointer drag as a drag relay reports it; positions and movement in screen pixels.
+struct PointerDrag {
+    int pointerId = 0;  // -1 for the primary pointer, else the touch id
+    Vec2 position{0};
+    Vec2 delta{0};      // movement since the last report
+};
+
+/// A UI rect that passes pointer drags that start on it to listeners added at run time
+/// (e.g. an orbit camera). A listener tied to an owner is dropped once the owner is gone;
+/// listeners that throw are reported like any script call and the others still run.
+class PointerDragRelay final : public UIElement {
+public:
+    using Listener = std::function<void(const PointerDrag&)>;
+    PointerDragRelay() = default;
+    /// A copy (clone) starts with no listeners: they belong to the scripts that added them.
+    PointerDragRelay(const PointerDragRelay& o) : UIElement(o) {}
+
+    /// Returns an id for removeListener.
+    int addDragListener(Listener fn, Component* owner = nullptr) { return add(drag_, std::move(fn), owner); }
+    int addEndDragListener(Listener fn, Component* owner = nullptr) { return add(end_, std::move(fn), owner); }
+    void removeListener(int id);
+    size_t listenerCount() const { return drag_.size() + end_.size(); }
+
+    /// Engine side (the UI system): tell the listeners.
+    void reportDrag(const PointerDrag& d) { report(drag_, d, "drag"); }
+    void reportEndDrag(const PointerDrag& d) { report(end_, d, "endDrag"); }
+
+private:
+    struct Entry {
+        int id = 0;
+        Listener fn;
+        Ref<Component> owner;
+        bool owned = false;
+    };
+    int add(std::vector<Entry>& list, Listener fn, Component* owner);
+    void report(std::vector<Entry>& list, const PointerDrag& d, const char* what);
+    std::vector<Entry> drag_, end_;
+    int nextId_ = 1;
 };
 
 void registerUiTypes();

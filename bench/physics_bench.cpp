@@ -1,0 +1,168 @@
+// The traffic look-ahead workload: N cars, each casting three 8 m rays from inside itself, in a
+// city of 1,600 static blocks. The same rays go through the engine's raycast and straight
+// through Bullet's rayTest on the same world; a fixed step of the city with N moving cars is
+// measured too. "heap/iter" counts the physics backend's heap allocations per iteration.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_types.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/prefs/prefs.h"
+
+namespace {
+
+using eng::Vec3;
+
+constexpr int kBlocksPerSide = 40;  // 1,600 blocks
+constexpr float kPitch = 14;        // block 8 m wide, street 6 m
+constexpr float kRayLength = 8;
+
+struct City {
+    eng::HeadlessPlatform platform;
+    std::unique_ptr<eng::PrefStore> prefs = eng::makeMemoryPrefs();
+    eng::Engine engine{eng::EngineConfig{}, platform, *prefs};
+    eng::Scene* scene = nullptr;
+    eng::PhysicsWorld* world = nullptr;
+    btCollisionWorld* bare = nullptr;
+    std::vector<eng::GameObject*> cars;
+    std::vector<Vec3> carHome;
+    std::vector<Vec3> rayFrom, rayDir;
+
+    explicit City(int n) {
+        eng::registerEngineTypes();
+        scene = &engine.newScene("Bench");
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> height(6, 30);
+        for (int x = 0; x < kBlocksPerSide; ++x)
+            for (int z = 0; z < kBlocksPerSide; ++z) {
+                eng::GameObject& b = scene->createObject("Block");
+                const float h = height(rng);
+                b.setPosition({float(x) * kPitch, h / 2, float(z) * kPitch});
+                b.addComponent<eng::BoxCollider>().size = {8, h, 8};
+            }
+        // Cars on the streets between the blocks, driving along them either way.
+        std::uniform_int_distribution<int> street(0, kBlocksPerSide - 2);
+        std::uniform_real_distribution<float> along(0, float(kBlocksPerSide - 1) * kPitch);
+        std::uniform_int_distribution<int> heading(0, 3);
+        for (int i = 0; i < n; ++i) {
+            eng::GameObject& car = scene->createObject("Car");
+            const float lane = float(street(rng)) * kPitch + kPitch / 2;
+            const int h = heading(rng);
+            const Vec3 pos = h < 2 ? Vec3(lane, 0.8f, along(rng)) : Vec3(along(rng), 0.8f, lane);
+            car.setPosition(pos);
+            car.setEulerAngles({0, float(h) * 90, 0});
+            car.addComponent<eng::RigidBody>().setKinematic(true);
+            car.addComponent<eng::BoxCollider>().size = {1.8f, 1.4f, 4.2f};
+            cars.push_back(&car);
+            carHome.push_back(pos);
+            for (float side : {-0.35f, 0.0f, 0.35f}) {
+                rayFrom.push_back(pos);
+                rayDir.push_back(glm::normalize(car.forward() + car.right() * side));
+            }
+        }
+        world = scene->physics();
+        bare = &eng::bullet::bulletWorldOf(*scene)->dynamics();
+        for (int i = 0; i < 10; ++i) world->simulate(world->fixedStep());  // joins and settles in
+    }
+
+    int engineRays() {
+        int hits = 0;
+        eng::RaycastHit hit;
+        for (size_t i = 0; i < rayFrom.size(); ++i) hits += world->raycast(rayFrom[i], rayDir[i], hit, kRayLength);
+        return hits;
+    }
+
+    int bareRays() {
+        int hits = 0;
+        for (size_t i = 0; i < rayFrom.size(); ++i) {
+            const btVector3 from = eng::bullet::toBt(rayFrom[i]);
+            const btVector3 to = eng::bullet::toBt(rayFrom[i] + rayDir[i] * kRayLength);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            bare->rayTest(from, to, cb);
+            hits += cb.hasHit();
+        }
+        return hits;
+    }
+};
+
+City& city(int n) {
+    static std::map<int, std::unique_ptr<City>> cities;
+    auto& c = cities[n];
+    if (!c) c = std::make_unique<City>(n);
+    return *c;
+}
+
+void finish(benchmark::State& state, const City& c, uint64_t heapBefore) {
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.rayFrom.size()));
+    state.counters["heap/iter"] =
+        double(eng::physicsBackendAllocationCount() - heapBefore) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
+void BM_LookAheadEngine(benchmark::State& state) {
+    City& c = city(static_cast<int>(state.range(0)));
+    c.engineRays();
+    const uint64_t heap = eng::physicsBackendAllocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(c.engineRays());
+    finish(state, c, heap);
+}
+
+void BM_LookAheadBullet(benchmark::State& state) {
+    City& c = city(static_cast<int>(state.range(0)));
+    c.bareRays();
+    const uint64_t heap = eng::physicsBackendAllocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(c.bareRays());
+    finish(state, c, heap);
+}
+
+// Both, interleaved in one run: the ratio of engine to bare time.
+void BM_LookAheadRatio(benchmark::State& state) {
+    City& c = city(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, bare{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(c.engineRays());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(c.bareRays());
+        engine += t1 - t0;
+        bare += Clock::now() - t1;
+    }
+    state.counters["engine/bare"] = double(engine.count()) / double(std::max<Clock::rep>(bare.count(), 1));
+}
+
+// One fixed step of the city with every car moved by its transform.
+void BM_CityStep(benchmark::State& state) {
+    City& c = city(static_cast<int>(state.range(0)));
+    const float step = c.world->fixedStep();
+    int frame = 0;
+    auto move = [&] {
+        const float offset = std::sin(float(frame++) * 0.05f);
+        for (size_t i = 0; i < c.cars.size(); ++i) c.cars[i]->setPosition(c.carHome[i] + c.cars[i]->forward() * offset);
+    };
+    for (int i = 0; i < 800; ++i) {  // warm up over several swings
+        move();
+        c.world->simulate(step);
+    }
+    const uint64_t heap = eng::physicsBackendAllocationCount();
+    for (auto _ : state) {
+        move();
+        c.world->simulate(step);
+    }
+    state.counters["heap/iter"] =
+        double(eng::physicsBackendAllocationCount() - heap) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
+}  // namespace
+
+BENCHMARK(BM_LookAheadEngine)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAheadBullet)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAheadRatio)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,111 @@
+// One drawn frame of a Level1-sized street grid with its HUD at 1280x720, on whatever OpenGL
+// the machine has (Mesa's llvmpipe software renderer in CI: SDL's offscreen driver when there
+// is no display). Real time includes the driver's drawing threads; CPU time is the whole process.
+#ifdef TAXI_HAVE_WINDOW
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_types.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/components.h"
+#include "engine/ui/widgets.h"
+#include "engine/window/desktop.h"
+
+namespace {
+
+using eng::Vec3;
+
+void model(eng::Scene& s, const char* mesh, Vec3 at, float yaw = 0, eng::Vec4 color = eng::Vec4(1)) {
+    auto& o = s.createObject(mesh);
+    o.setPosition(at);
+    o.setEulerAngles({0, yaw, 0});
+    auto& r = o.addComponent<eng::MeshRenderer>();
+    r.mesh = mesh;
+    r.material.color = color;
+}
+
+/// A grid of blocks like the levels': roads every 40 m with buildings, trees, lamps, traffic
+/// and people along them (about 700 renderers).
+void city(eng::Scene& s) {
+    const char* buildings[] = {"building_a", "building_b", "building_c"};
+    for (int gx = -3; gx <= 3; ++gx) {
+        for (int gz = 0; gz < 8; ++gz) {
+            const float x = static_cast<float>(gx) * 40, z = static_cast<float>(gz) * 40;
+            for (int t = 0; t < 4; ++t) model(s, "road", {x, 0, z + static_cast<float>(t) * 10});
+            for (int t = 1; t < 4; ++t) model(s, "road", {x + static_cast<float>(t) * 10, 0, z}, 90);
+            model(s, buildings[(gx + gz + 9) % 3], {x + 20, 0, z + 20});
+            model(s, "tree", {x + 7, 0, z + 12});
+            model(s, "lamp", {x + 6, 0, z + 25}, -90);
+            if ((gx + gz) % 2 == 0) model(s, "person", {x + 6.5f, 0, z + 18}, -90);
+            if ((gx * 3 + gz) % 4 == 0) model(s, "sedan", {x - 2.2f, 0, z + 15}, 180, {0.8f, 0.2f, 0.2f, 1});
+        }
+    }
+    model(s, "taxi", {2.2f, 0, 6});
+    model(s, "bus", {-2.4f, 0, 30}, 180);
+    model(s, "marker_ring", {2.2f, 0.01f, 40}, 0, {0.2f, 0.95f, 0.3f, 0.8f});
+    auto& ground = s.createObject("Ground");
+    ground.setPosition({0, -0.02f, 150});
+    ground.setLocalScale({40, 1, 40});
+    ground.addComponent<eng::MeshRenderer>().mesh = "plane";
+}
+
+void hud(eng::Scene& s) {
+    auto& earnings = s.createObject("Earnings").addComponent<eng::Text>();
+    earnings.text = "$ 1250";
+    earnings.anchorMin = earnings.anchorMax = earnings.pivot = {0, 1};
+    earnings.size = {200, 40};
+    const char* pictures[] = {"arrow_left", "arrow_right", "pedal_brake", "pedal_gas"};
+    for (int i = 0; i < 4; ++i) {
+        auto& b = s.createObject(pictures[i]).addComponent<eng::Button>();
+        b.picture = pictures[i];
+        b.anchorMin = b.anchorMax = b.pivot = {i < 2 ? 0.0f : 1.0f, 0};
+        b.position = {i < 2 ? 16 + 108.0f * static_cast<float>(i) : -16 - 88.0f * static_cast<float>(3 - i), 16};
+        b.size = {96, 96};
+    }
+}
+
+void BM_RenderLevelSizedFrame(benchmark::State& state) {
+    eng::log().setStderr(false);
+    eng::registerEngineTypes();
+    eng::DesktopWindow::useOffscreenWithoutDisplay();
+    eng::WindowSettings ws;
+    ws.size = {1280, 720};
+    ws.hidden = true;
+    ws.vsync = false;
+    ws.audio = false;
+    std::string error;
+    auto window = eng::DesktopWindow::open(ws, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto prefs = eng::makeMemoryPrefs();
+    eng::Engine engine(eng::EngineConfig{}, window->platform(), *prefs);
+    engine.setRenderer(&window->renderer());
+    eng::Scene& s = engine.newScene("Bench City");
+    s.setPhysics(nullptr);
+    auto& cam = s.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.setPosition({2.2f, 4, -4});
+    cam.setEulerAngles({12, 0, 0});
+    cam.addComponent<eng::Camera>();
+    s.createObject("Sun").addComponent<eng::Light>();
+    city(s);
+    hud(s);
+    engine.frame();  // uploads models and pictures once
+    window->finish();
+    for (auto _ : state) {
+        engine.frame();
+        window->finish();
+    }
+    state.counters["objects"] = static_cast<double>(s.objectCount());
+    state.SetLabel(window->describeDriver());
+}
+BENCHMARK(BM_RenderLevelSizedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+}  // namespace
+#endif

@@ -1,0 +1,54 @@
+#pragma once
+// Sound through SDL: voices are mixed in SDL's audio callback (float stereo); clips are loaded
+// once (content/sounds/*.wav or synthesised) and resampled on the fly. Without a sound device
+// it still keeps the voices' state, so the game reads the same.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/sound_library.h"
+
+namespace eng {
+
+class SdlAudio final : public AudioBackend {
+public:
+    explicit SdlAudio(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+    ~SdlAudio() override;
+    /// Opens the default device; false (logged) when there is none.
+    bool open();
+
+    int play(const std::string& clip, float volume, float pitch, bool loop) override;
+    void stop(int voice) override;
+    void setVolume(int voice, float volume) override;
+    void setPitch(int voice, float pitch) override;
+    bool isPlaying(int voice) const override;
+    float clipLength(const std::string& clip) override;
+
+private:
+    struct Voice {
+        int id = 0;
+        std::shared_ptr<const SoundClip> clip;
+        double position = 0;  // in the clip's samples
+        float volume = 1;
+        float pitch = 1;
+        bool loop = false;
+        bool done = false;
+    };
+    std::shared_ptr<const SoundClip> clip(const std::string& name);
+    static void callback(void* self, Uint8* stream, int len);
+    void mix(float* out, int frames);
+
+    std::string contentDir_;
+    SDL_AudioDeviceID device_ = 0;
+    int deviceRate_ = 48000;
+    bool audioInit_ = false;
+    std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
+    std::vector<Voice> voices_;  // guarded by the device lock
+    int next_ = 1;
+};
+
+}  // namespace eng

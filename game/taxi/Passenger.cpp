@@ -1,0 +1,9 @@
+#include "game/taxi/Passenger.h"
+
+namespace game {
+
+void Passenger::firstFrame() { isReached = false; }
+
+void Passenger::describe(eng::TypeBuilder<Passenger>& t) { t.field("isReached", &Passenger::isReached); }
+
+}  // namespace game

@@ -1,0 +1,205 @@
+#include "game/taxi/level_autopilot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/autopilot.h"
+#include "game/state/contract.h"
+#include "game/taxi/DriveScript.h"
+#include "game/taxi/HudCameraScript.h"
+#include "game/taxi/Passenger.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "autopilot";
+constexpr int kMaxReplans = 5;
+
+eng::GameObject* childTagged(const eng::GameObject& group, std::string_view tag, bool activeOnly) {
+    for (eng::GameObject* c : group.children())
+        if (c->compareTag(tag) && (!activeOnly || c->activeInHierarchy())) return c;
+    return nullptr;
+}
+
+bool reached(const eng::GameObject& group) {
+    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    return !p || p->isReached;
+}
+
+bool delivered(const eng::GameObject& group) {
+    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    return p && p->isReached;
+}
+}  // namespace
+
+// --- the runner's hooks ------------------------------------------------------------------------
+
+bool attachLevelAutopilot(eng::Engine& engine) {
+    eng::Scene* scene = engine.scene();
+    DriveScript* drive = scene ? scene->findObjectOfType<DriveScript>().get() : nullptr;
+    if (!drive) {
+        eng::log().error(kTag, "no taxi to drive: the scene has no active DriveScript");
+        return false;
+    }
+    eng::GameObject& taxi = drive->gameObject();
+    if (!taxi.getComponent<eng::Autopilot>()) taxi.addComponent<eng::Autopilot>();
+    if (!taxi.getComponent<LevelAutopilot>()) taxi.addComponent<LevelAutopilot>();
+    eng::log().info(kTag, "driving \"{}\" in scene \"{}\"", taxi.path(), scene->name());
+    return true;
+}
+
+AutopilotReport levelAutopilotStatus(eng::Engine& engine) {
+    eng::Scene* scene = engine.scene();
+    const LevelAutopilot* a = scene ? scene->findObjectOfType<LevelAutopilot>().get() : nullptr;
+    return {a && a->finished()};
+}
+
+// --- the driver --------------------------------------------------------------------------------
+
+void LevelAutopilot::firstFrame() {
+    router_ = RoadRouter::fromScene(scene());
+    eng::log().info(kTag, "{} road tiles, {} passenger groups", router_->tileCount(), groups().size());
+}
+
+std::vector<eng::GameObject*> LevelAutopilot::groups() const {
+    std::vector<eng::GameObject*> out;
+    if (HudCameraScript* hud = HudCameraScript::instance.get())
+        for (const auto& g : hud->passengersArray)
+            if (g) out.push_back(g.get());
+    if (!out.empty()) return out;
+    for (eng::GameObject* o : scene().allObjects())
+        if (o->getComponent<Passenger>()) out.push_back(o);
+    return out;
+}
+
+void LevelAutopilot::tick() {
+    switch (step_) {
+        case Step::Choose:
+            choose();
+            break;
+        case Step::ToPickup:
+        case Step::ToDrop:
+            if (held()) {
+                step_ = step_ == Step::ToPickup ? Step::Boarding : Step::Dropping;
+                since_ = time().now;
+            } else {
+                watchProgress();
+            }
+            break;
+        case Step::Boarding:
+            if (!held()) {
+                // The group actually picked up: the taxi may have rolled onto another stop.
+                if (const DriveScript* drive = self().getComponent<DriveScript>().get(); drive && drive->tempPassenger)
+                    group_ = drive->tempPassenger;
+                eng::GameObject* end = group_ ? childTagged(*group_, tags::PassengerEnd, true) : nullptr;
+                if (end) driveTo(*end, Step::ToDrop);
+                else step_ = Step::Choose;  // a group without a destination: nothing to deliver
+            }
+            break;
+        case Step::Dropping:
+            if (!held()) step_ = Step::Choose;
+            break;
+        case Step::Parked:
+            if (time().now - since_ >= kParkedWait - 1e-6) {
+                step_ = Step::Done;
+                eng::log().info(kTag, "finished: {} of {} groups served", served(), groups().size());
+            }
+            break;
+        case Step::Done:
+            break;
+    }
+}
+
+size_t LevelAutopilot::served() const {
+    const std::vector<eng::GameObject*> all = groups();
+    const auto isDelivered = [](const eng::GameObject* g) { return delivered(*g); };
+    return static_cast<size_t>(std::count_if(all.begin(), all.end(), isDelivered));
+}
+
+void LevelAutopilot::choose() {
+    eng::GameObject* best = nullptr;
+    float bestLength = std::numeric_limits<float>::max();
+    int unserved = 0;
+    for (eng::GameObject* g : groups()) {
+        if (reached(*g)) continue;
+        ++unserved;
+        if (std::any_of(abandoned_.begin(), abandoned_.end(), [g](const auto& a) { return a.get() == g; })) continue;
+        eng::GameObject* start = childTagged(*g, tags::PassengerStart, true);
+        if (!start) continue;
+        const RoadRoute r = router_->plan(self().position(), self().forward(), start->position());
+        if (r.found && r.length < bestLength) {
+            bestLength = r.length;
+            best = g;
+        }
+    }
+    if (!best) {
+        if (unserved > 0) eng::log().warn(kTag, "{} groups cannot be reached; parking", unserved);
+        park();
+        return;
+    }
+    group_ = best;
+    driveTo(*childTagged(*best, tags::PassengerStart, true), Step::ToPickup);
+}
+
+void LevelAutopilot::driveTo(eng::GameObject& marker, Step next) {
+    marker_ = &marker;
+    const RoadRoute r = router_->plan(self().position(), self().forward(), marker.position());
+    pilot().setRoute(r.found ? r.points : std::vector<eng::Vec3>{marker.position()});
+    eng::log().info(kTag, "to \"{}\" ({:.0f} m)", marker.path(), r.length);
+    step_ = next;
+    since_ = time().now;
+    bestRemaining_ = std::numeric_limits<float>::max();
+    replans_ = 0;
+}
+
+void LevelAutopilot::watchProgress() {
+    eng::GameObject* marker = marker_.get();
+    if (!marker || !marker->activeInHierarchy()) {
+        // The marker went without holding the taxi (a broken group): choose again.
+        step_ = Step::Choose;
+        return;
+    }
+    const float remaining = pilot().remainingDistance();
+    if (remaining < bestRemaining_ - 1) {
+        bestRemaining_ = remaining;
+        since_ = time().now;
+        return;
+    }
+    const bool stalled = time().now - since_ > kStallSeconds;
+    if (!stalled && !pilot().arrived()) return;
+    if (++replans_ > kMaxReplans) {
+        eng::log().warn(kTag, "cannot get onto \"{}\"; giving the group up", marker->path());
+        abandoned_.push_back(group_);
+        step_ = Step::Choose;
+        return;
+    }
+    const eng::Vec3 at = self().position();
+    eng::log().info(kTag, "{} at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m to go: planning again",
+                    stalled ? "stalled" : "stopped short", at.x, at.y, at.z, remaining);
+    const RoadRoute r = router_->plan(at, self().forward(), marker->position());
+    pilot().setRoute(r.found ? r.points : std::vector<eng::Vec3>{marker->position()});
+    since_ = time().now;
+    bestRemaining_ = std::numeric_limits<float>::max();
+}
+
+bool LevelAutopilot::held() const {
+    const eng::RigidBody* b = self().getComponent<eng::RigidBody>().get();
+    return b && b->isKinematic();
+}
+
+void LevelAutopilot::park() {
+    // Stop where the car stands: a route that ends right here.
+    pilot().setRoute({self().position()});
+    step_ = Step::Parked;
+    since_ = time().now;
+}
+
+eng::Autopilot& LevelAutopilot::pilot() const {
+    eng::Autopilot* a = self().getComponent<eng::Autopilot>().get();
+    if (!a) eng::throwMissing("Autopilot");
+    return *a;
+}
+
+}  // namespace game

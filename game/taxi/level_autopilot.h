@@ -1,0 +1,62 @@
+#pragma once
+// Plays the current level's taxi job by itself (the headless runner's --autopilot): drives the
+// taxi through the engine's Autopilot to an unserved group's pickup marker, waits there until
+// the taxi is released, drives to the group's destination marker, and so on until every group
+// is served; then it parks and lets the last exit walker come and go.
+#include <optional>
+#include <vector>
+
+#include "engine/core/script.h"
+#include "game/taxi/road_router.h"
+
+namespace eng {
+class Autopilot;
+class Engine;
+}  // namespace eng
+
+namespace game {
+
+struct AutopilotReport {
+    bool finished = false;  // every group served, parked, and the wait after it is over
+};
+
+/// Attaches the level driver to the current scene's taxi. False when the scene has no taxi.
+bool attachLevelAutopilot(eng::Engine& engine);
+/// Whether the level driver has finished its run (the runner then stops before --frames).
+AutopilotReport levelAutopilotStatus(eng::Engine& engine);
+
+class LevelAutopilot : public eng::Script {
+public:
+    /// Seconds of game time parked after the last fare: the exit walker appears and is gone.
+    static constexpr double kParkedWait = 12;
+    /// Seconds without getting nearer before a route is planned again.
+    static constexpr double kStallSeconds = 6;
+
+    bool finished() const { return step_ == Step::Done; }
+
+    void firstFrame() override;
+    void tick() override;
+
+private:
+    enum class Step { Choose, ToPickup, Boarding, ToDrop, Dropping, Parked, Done };
+
+    std::vector<eng::GameObject*> groups() const;
+    size_t served() const;
+    void choose();
+    void driveTo(eng::GameObject& marker, Step next);
+    void watchProgress();
+    bool held() const;
+    void park();
+    eng::Autopilot& pilot() const;
+
+    std::optional<RoadRouter> router_;
+    Step step_ = Step::Choose;
+    eng::Ref<eng::GameObject> group_;
+    eng::Ref<eng::GameObject> marker_;
+    double since_ = 0;         // game time the current step began (or progress was last seen)
+    float bestRemaining_ = 0;  // nearest the route got to its target in this leg
+    int replans_ = 0;
+    std::vector<eng::Ref<eng::GameObject>> abandoned_;  // groups it could not get to
+};
+
+}  // namespace game

@@ -1,0 +1,152 @@
+// The player's car: driving, braking, reversing, top speed, stability, holds, and the input
+// components that write its control.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "support/engine_fixture.h"
+#include "support/physics_scene.h"
+
+using namespace testing_support;
+using eng::Vec3;
+
+namespace {
+
+struct Car : ::testing::Test {
+    EngineFixture f;
+    eng::GameObject& ground = addGround(f.scene, 2000);
+    TestCar t = addCar(f.scene, {0, 0, -900});
+    eng::CarController& car = *t.car;
+
+    /// Full throttle until `kmh`, then let go.
+    void accelerateTo(float kmh, int maxFrames = 1200) {
+        car.control = {};
+        car.control.throttle = 1;
+        for (int i = 0; i < maxFrames && car.speedKmh() < kmh; ++i) f.engine.frame();
+        car.control.throttle = 0;
+    }
+    float uprightness() const { return t.object->up().y; }
+};
+
+TEST_F(Car, SettlesOnItsWheelsAndDrivesForward) {
+    f.frames(120);
+    EXPECT_EQ(car.wheelsOnGround(), 4);
+    EXPECT_NEAR(t.object->position().y, 0, 0.05f) << "rests with its origin at road level";
+    EXPECT_LT(car.speedKmh(), 0.2f);
+    const float z0 = t.object->position().z;
+    accelerateTo(50);
+    EXPECT_GE(car.speedKmh(), 50);
+    EXPECT_LT(f.engine.time().now, 6.0) << "brisk";
+    EXPECT_GT(t.object->position().z, z0 + 10);
+    EXPECT_NEAR(t.object->position().x, 0, 0.05f) << "straight";
+    EXPECT_GT(car.forwardSpeed(), 13);
+}
+
+TEST_F(Car, StopsWithinAFewMetresFrom50) {
+    f.frames(60);
+    accelerateTo(50);
+    const float z0 = t.object->position().z;
+    car.control.brake = 1;
+    int frames = 0;
+    while (car.forwardSpeed() > 0.1f && frames++ < 600) f.engine.frame();
+    EXPECT_LT(t.object->position().z - z0, 10.0f);
+    EXPECT_GT(uprightness(), 0.98f);
+}
+
+TEST_F(Car, BrakingAtAStandstillReversesUpToItsReverseLimit) {
+    f.frames(60);
+    car.control.brake = 1;
+    f.frames(600);
+    EXPECT_LT(car.forwardSpeed(), -1);
+    EXPECT_NEAR(car.speedKmh(), car.maxReverseSpeed, 1.5f);
+    car.control = {};
+    car.control.throttle = 1;  // stops the reversing car first
+    f.frames(30);
+    EXPECT_GT(car.forwardSpeed(), -6);
+}
+
+TEST_F(Car, KeepsToItsTopSpeedAndSlowsDownInASlowerZone) {
+    f.frames(60);
+    car.setTopSpeed(60);
+    car.control.throttle = 1;
+    f.frames(900);
+    EXPECT_NEAR(car.speedKmh(), 60, 2);
+    car.setTopSpeed(160);
+    f.frames(1800);
+    EXPECT_GT(car.speedKmh(), 130);
+    car.setTopSpeed(60);
+    f.frames(600);
+    EXPECT_LT(car.speedKmh(), 62) << "eased down within ten seconds";
+}
+
+TEST_F(Car, TurnsRightOnPositiveSteerWithoutTipping) {
+    f.frames(60);
+    accelerateTo(50);
+    car.control.throttle = 0.4f;
+    car.control.steer = 1;
+    float lowest = 1;
+    for (int i = 0; i < 240; ++i) {
+        f.engine.frame();
+        lowest = std::min(lowest, uprightness());
+        if (i == 30) {
+            EXPECT_GT(t.object->forward().x, 0.3f) << "a positive steer turns clockwise seen from above";
+        }
+    }
+    EXPECT_GT(lowest, 0.95f);
+    EXPECT_EQ(car.wheelsOnGround(), 4);
+    car.control.steer = -1;
+    car.control.handbrake = true;
+    for (int i = 0; i < 240; ++i) {
+        f.engine.frame();
+        lowest = std::min(lowest, uprightness());
+    }
+    EXPECT_GT(lowest, 0.9f);
+    EXPECT_LT(car.speedKmh(), 1);
+}
+
+TEST_F(Car, AHoldStopsItDeadAndTheReleaseLetsItDriveOn) {
+    f.frames(60);
+    accelerateTo(40);
+    car.control.throttle = 1;
+    t.body->setKinematic(true);
+    EXPECT_TRUE(car.isHeld());
+    EXPECT_EQ(car.speedKmh(), 0);
+    const Vec3 held = t.object->position();
+    f.frames(90);
+    EXPECT_EQ(t.object->position(), held) << "throttle or not, a held car stands";
+    t.body->setKinematic(false);
+    f.frames(120);
+    EXPECT_GT(car.speedKmh(), 20);
+    EXPECT_GT(t.object->position().z, held.z + 5);
+}
+
+TEST_F(Car, PlayerInputSteersSmoothlyAndStandsAsideForTheAutopilot) {
+    auto& input = t.object->addComponent<eng::PlayerCarInput>();
+    f.frames(30);
+    f.engine.input().setKey(eng::Key::Up, true);
+    f.engine.input().setKey(eng::Key::D, true);
+    f.frames(1);
+    EXPECT_EQ(car.control.throttle, 1);
+    EXPECT_GT(car.control.steer, 0);
+    EXPECT_LT(car.control.steer, 0.2f) << "eased in";
+    f.frames(30);
+    EXPECT_EQ(car.control.steer, 1);
+    f.engine.input().setKey(eng::Key::Up, false);
+    f.engine.input().setKey(eng::Key::D, false);
+    input.touchControls.brake = true;
+    input.touchControls.left = true;
+    f.frames(60);
+    EXPECT_EQ(car.control.brake, 1);
+    EXPECT_EQ(car.control.steer, -1);
+    input.touchControls = {};
+
+    auto& pilot = t.object->addComponent<eng::Autopilot>();
+    pilot.setRoute({t.object->position() + Vec3(0, 0, 50)});
+    f.engine.input().setKey(eng::Key::Down, true);
+    f.frames(60);
+    EXPECT_GT(car.forwardSpeed(), 2) << "the autopilot drives; the held brake key is ignored";
+    pilot.cancel();
+    f.frames(1);
+    EXPECT_EQ(car.control.brake, 1);
+}
+
+}  // namespace
