@@ -43,18 +43,9 @@ int runHeadless(const AppOptions& o) {
 
     eng::HeadlessPlatform platform({o.width, o.height});
     std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
-    eng::EngineConfig cfg;
-    cfg.fixedStep = true;
-    cfg.stepSeconds = o.dt;
-    cfg.seed = o.seed;
-    cfg.contentDir = contentDirOf(o);
-    eng::Engine engine(cfg, platform, *prefs);
+    eng::Engine engine(engineConfigOf(o, true), platform, *prefs);
     applyPrefOverrides(*prefs, o);
-    if (!startFirstScene(engine, o)) return kExitFailed;
-    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
-        reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
-        return kExitFailed;
-    }
+    if (!startRun(engine, o)) return kExitFailed;
 
     ScriptPlayer player(std::move(script));
     engine.onBeforeFrame = [&] { player.apply(engine); };

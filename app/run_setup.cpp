@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_loader.h"
+#include "game/taxi/level_autopilot.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,24 @@ bool startFirstScene(eng::Engine& engine, const AppOptions& o) {
     }
     if (!engine.loadSceneNow(name)) {
         reportFatal("scene \"" + name + "\" failed to load: " + lastErrorLine());
+        return false;
+    }
+    return true;
+}
+
+eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep) {
+    eng::EngineConfig cfg;
+    cfg.fixedStep = fixedStep;
+    cfg.stepSeconds = o.dt;
+    cfg.seed = o.seed;
+    cfg.contentDir = contentDirOf(o);
+    return cfg;
+}
+
+bool startRun(eng::Engine& engine, const AppOptions& o) {
+    if (!startFirstScene(engine, o)) return false;
+    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
+        reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
         return false;
     }
     return true;

@@ -22,5 +22,10 @@ bool openRunLog(const AppOptions& o);
 std::unique_ptr<eng::PrefStore> openRunPrefs(const AppOptions& o);
 void applyPrefOverrides(eng::PrefStore& prefs, const AppOptions& o);
 
+/// The engine settings the flags ask for; `fixedStep` for headless runs and screenshots.
+eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep);
+
 /// Installs the build list and loads --scene (or the first scene). False (reported) otherwise.
 bool startFirstScene(eng::Engine& engine, const AppOptions& o);
+/// startFirstScene, then the level autopilot when --autopilot asks for it.
+bool startRun(eng::Engine& engine, const AppOptions& o);

@@ -83,20 +83,11 @@ int runWindow(const AppOptions& options) {
         return kExitFailed;
     }
     std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
-    eng::EngineConfig cfg;
-    cfg.fixedStep = screenshot;
-    cfg.stepSeconds = o.dt;
-    cfg.seed = o.seed;
-    cfg.contentDir = contentDirOf(o);
-    eng::Engine engine(cfg, window->platform(), *prefs);
+    eng::Engine engine(engineConfigOf(o, screenshot), window->platform(), *prefs);
     engine.setRenderer(&window->renderer());
     engine.setAudio(window->audio());
     applyPrefOverrides(*prefs, o);
-    if (!startFirstScene(engine, o)) return kExitFailed;
-    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
-        reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
-        return kExitFailed;
-    }
+    if (!startRun(engine, o)) return kExitFailed;
     ScriptPlayer player(std::move(script));
     engine.onBeforeFrame = [&] { player.apply(engine); };
     runLoop(engine, *window, o);

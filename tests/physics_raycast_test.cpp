@@ -147,7 +147,8 @@ TEST_F(PhysicsRaycast, MeshCollidersComeFromTheCollisionMeshLibrary) {
     lost.setPosition({0, 0, 1});
     lost.addComponent<eng::MeshCollider>().mesh = "no-such-mesh";
     eng::log().clearCaptured();
-    EXPECT_EQ(firstHit({2.5f, 0, 0}), "Wall") << "the scale widens the triangle";
+    EXPECT_EQ(firstHit({1.8f, 0, 0}), "Wall") << "the scale widens the triangle";
+    EXPECT_EQ(firstHit({2.2f, 0, 0}), "none");
     EXPECT_EQ(firstHit({0, 3, 0}), "none") << "above the tip";
     eng::RaycastHit hit;
     ASSERT_TRUE(world.raycast({0, 0, 0}, {1, 0, 0}, hit));

@@ -119,6 +119,23 @@ TEST_F(Car, AHoldStopsItDeadAndTheReleaseLetsItDriveOn) {
     EXPECT_GT(t.object->position().z, held.z + 5);
 }
 
+TEST_F(Car, WheelsRollThroughTriggersAndTheCarStillReportsThem) {
+    std::vector<std::string> log;
+    eng::GameObject& marker = addBox(f.scene, "Marker", {0, 0.25f, -860}, {6, 0.5f, 6});
+    marker.getComponent<eng::Collider>()->setTrigger(true);
+    addRecorder(*t.object, log);
+    f.frames(60);
+    car.control.throttle = 1;
+    car.setTopSpeed(30);
+    float highest = 0;
+    for (int i = 0; i < 600 && t.object->position().z < -850; ++i) {
+        f.engine.frame();
+        highest = std::max(highest, t.object->position().y);
+    }
+    EXPECT_LT(highest, 0.05f) << "the wheels do not climb onto the marker";
+    EXPECT_EQ(log, (std::vector<std::string>{"trigger:Marker"}));
+}
+
 TEST_F(Car, PlayerInputSteersSmoothlyAndStandsAsideForTheAutopilot) {
     auto& input = t.object->addComponent<eng::PlayerCarInput>();
     f.frames(30);

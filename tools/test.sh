@@ -28,12 +28,21 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 corpus=$(mktemp -d)
 cp fuzz/corpus/scene/* "$corpus"/ 2>/dev/null || true
-build/fuzz/fuzz/scene_loader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus"
+if ! build/fuzz/fuzz/scene_loader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$corpus" >"$logs/fuzz.txt" 2>&1; then
+  tail -n 60 "$logs/fuzz.txt"
+  echo "fuzz: the scene loader failed (see above)" >&2
+  exit 1
+fi
+tail -n 12 "$logs/fuzz.txt"
 rm -rf "$corpus"
 
 echo "== benchmark smoke run"
-build/release/bench/taxi_bench --benchmark_min_time=0.01 >/dev/null
+if ! build/release/bench/taxi_bench --benchmark_min_time=0.01 >"$logs/bench.txt" 2>&1; then
+  tail -n 40 "$logs/bench.txt"
+  echo "bench: a benchmark failed (see above)" >&2
+  exit 1
+fi
 
 # One closing line over both test runs.
 total=$(grep -ho 'tests failed out of [0-9]*' "$logs"/*.txt | awk '{s += $5} END {print s + 0}')

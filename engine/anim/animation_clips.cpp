@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animation.h"
+#include "engine/ui/widgets.h"
 
 namespace eng {
 
@@ -119,17 +120,6 @@ Json saveKeys(const std::vector<AnimKey>& keys) {
     return a;
 }
 
-Json saveArgument(const OpArg& a) {
-    return std::visit(
-        [](const auto& v) -> Json {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<V, Ref<GameObject>>) return detail::saveRef(v);
-            else return Json(v);
-        },
-        a);
-}
-
 }  // namespace
 
 std::vector<AnimClip> loadClips(const Json& v) {
@@ -161,7 +151,7 @@ Json saveClips(const std::vector<AnimClip>& clips) {
         for (const AnimEvent& e : c.events) {
             Json j = {{"time", e.time}, {"component", e.component}, {"operation", e.operation}};
             if (!e.target.empty()) j["target"] = e.target;
-            if (!std::holds_alternative<std::monostate>(e.argument)) j["argument"] = saveArgument(e.argument);
+            if (!std::holds_alternative<std::monostate>(e.argument)) j["argument"] = saveOpArg(e.argument);
             events.push_back(std::move(j));
         }
         out.push_back({{"name", c.name}, {"length", c.length}, {"loop", c.loop}, {"speed", c.speed},

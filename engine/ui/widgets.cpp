@@ -9,8 +9,7 @@
 
 namespace eng {
 
-namespace {
-Json saveArg(const OpArg& a) {
+Json saveOpArg(const OpArg& a) {
     return std::visit(
         [](const auto& v) -> Json {
             using V = std::decay_t<decltype(v)>;
@@ -20,7 +19,6 @@ Json saveArg(const OpArg& a) {
         },
         a);
 }
-}  // namespace
 
 bool invoke(const Binding& b) {
     GameObject* target = b.target.get();
@@ -38,7 +36,7 @@ bool invoke(const Binding& b) {
 
 Json saveBinding(const Binding& b) {
     return {{"target", detail::saveRef(b.target)}, {"component", b.component}, {"operation", b.operation},
-            {"argument", saveArg(b.argument)}};
+            {"argument", saveOpArg(b.argument)}};
 }
 
 void loadBinding(Binding& b, const Json& v, FieldLoader& l) {

@@ -29,6 +29,8 @@ struct Binding {
 };
 /// Runs `b` through the scene's guarded call; false when it could not run.
 bool invoke(const Binding& b);
+/// An operation argument as JSON (null when there is none).
+Json saveOpArg(const OpArg& a);
 Json saveBinding(const Binding& b);
 void loadBinding(Binding& b, const Json& v, FieldLoader& l);
 
