@@ -13,7 +13,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/components.h"
 #include "engine/ui/widgets.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/window/desktop.h"
+#include "game/register.h"
 
 namespace {
 
@@ -68,7 +70,8 @@ void hud(eng::Scene& s) {
     }
 }
 
-void BM_RenderLevelSizedFrame(benchmark::State& state) {
+/// A hidden 1280x720 window on the software renderer when there is no display.
+std::unique_ptr<eng::DesktopWindow> openBenchWindow(benchmark::State& state) {
     eng::log().setStderr(false);
     eng::registerEngineTypes();
     eng::DesktopWindow::useOffscreenWithoutDisplay();
@@ -79,10 +82,13 @@ void BM_RenderLevelSizedFrame(benchmark::State& state) {
     ws.audio = false;
     std::string error;
     auto window = eng::DesktopWindow::open(ws, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!window) state.SkipWithError(error.c_str());
+    return window;
+}
+
+void BM_RenderLevelSizedFrame(benchmark::State& state) {
+    auto window = openBenchWindow(state);
+    if (!window) return;
     auto prefs = eng::makeMemoryPrefs();
     eng::Engine engine(eng::EngineConfig{}, window->platform(), *prefs);
     engine.setRenderer(&window->renderer());
@@ -106,6 +112,29 @@ void BM_RenderLevelSizedFrame(benchmark::State& state) {
     state.SetLabel(window->describeDriver());
 }
 BENCHMARK(BM_RenderLevelSizedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// A whole frame of the real Level1 as the player sees it: physics, scripts, drawing, HUD.
+void BM_RenderLevel1Frame(benchmark::State& state) {
+    auto window = openBenchWindow(state);
+    if (!window) return;
+    game::registerGameTypes();
+    auto prefs = eng::makeMemoryPrefs();
+    eng::Engine engine(eng::EngineConfig{}, window->platform(), *prefs);
+    engine.setRenderer(&window->renderer());
+    if (!eng::installContentScenes(engine, TAXI_CONTENT_DIR) || !engine.loadSceneNow("Level1")) {
+        state.SkipWithError("Level1 did not load");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine.frame();  // settle the car, upload models and pictures
+    window->finish();
+    for (auto _ : state) {
+        engine.frame();
+        window->finish();
+    }
+    state.counters["objects"] = static_cast<double>(engine.scene()->objectCount());
+    state.SetLabel(window->describeDriver());
+}
+BENCHMARK(BM_RenderLevel1Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 #endif
