@@ -34,8 +34,8 @@ struct ComponentType;
 class FieldLoader {
 public:
     virtual ~FieldLoader() = default;
-    /// Resolve `spec` later into `target`; `want` is the component type (nullptr: a scene object).
-    virtual void reference(const Json& spec, RefBase& target, const ComponentType* want) = 0;
+    /// Resolve the reference `pathJson` (a path string or null) later into `target`; `want` is the component type (nullptr: a scene object).
+    virtual void reference(const Json& pathJson, RefBase& target, const ComponentType* want) = 0;
 };
 
 /// Hooks a component type overrides; the scene keeps only those in its call lists.

@@ -216,14 +216,14 @@ void SceneBuilder::loadFields(Component& c, const Json& entry, const Where& w) {
 
 // --- references ---------------------------------------------------------------------------------
 
-void SceneBuilder::reference(const Json& spec, RefBase& target, const ComponentType* want) {
+void SceneBuilder::reference(const Json& pathJson, RefBase& target, const ComponentType* want) {
     if (!field_.component) throw FieldError("a reference outside a component field");
-    if (spec.is_null()) {
+    if (pathJson.is_null()) {
         target.reset();
         return;
     }
-    if (!spec.is_string() || spec.get_ref<const std::string&>().empty()) {
-        throw DataException({field_.where->doc().label, field_.where->pointer() + pointerBelow(*field_.value, &spec),
+    if (!pathJson.is_string() || pathJson.get_ref<const std::string&>().empty()) {
+        throw DataException({field_.where->doc().label, field_.where->pointer() + pointerBelow(*field_.value, &pathJson),
                              want ? "expected a path to an object with a " + want->name + ", or null"
                                   : "expected a path to an object, or null"});
     }
@@ -232,7 +232,7 @@ void SceneBuilder::reference(const Json& spec, RefBase& target, const ComponentT
         field_.pointer = &pointers_.back();
     }
     refsOf_[field_.component].push_back(refs_.size());
-    refs_.push_back({&field_.component->gameObject(), &target, want, &spec, field_.value, field_.pointer,
+    refs_.push_back({&field_.component->gameObject(), &target, want, &pathJson, field_.value, field_.pointer,
                      &field_.where->doc().label, field_.info});
 }
 
@@ -246,7 +246,7 @@ void SceneBuilder::dropReferences(const Component& c, const FieldInfo* field) {
 }
 
 void SceneBuilder::resolve(const PendingRef& r) {
-    std::string_view path = r.spec->get_ref<const std::string&>();
+    std::string_view path = r.pathJson->get_ref<const std::string&>();
     std::string_view typeName;
     if (r.want)
         if (const size_t hash = path.rfind('#'); hash != std::string_view::npos) {
@@ -302,8 +302,8 @@ GameObject* SceneBuilder::follow(const PendingRef& r, std::string_view path) {
 }
 
 void SceneBuilder::failAt(const PendingRef& r, const std::string& message) const {
-    throw DataException({*r.file, *r.fieldPointer + pointerBelow(*r.fieldValue, r.spec),
-                         "reference " + inQuotes(r.spec->get_ref<const std::string&>()) + ": " + message});
+    throw DataException({*r.file, *r.fieldPointer + pointerBelow(*r.fieldValue, r.pathJson),
+                         "reference " + inQuotes(r.pathJson->get_ref<const std::string&>()) + ": " + message});
 }
 
 }  // namespace eng::scene

@@ -29,7 +29,7 @@ public:
     /// Builds the objects of a scene file and resolves their references; throws DataException.
     void build(const SourceDoc& doc);
 
-    void reference(const Json& spec, RefBase& target, const ComponentType* want) override;
+    void reference(const Json& pathJson, RefBase& target, const ComponentType* want) override;
 
 private:
     enum class Entry { Plain, Instance, Override };
@@ -37,7 +37,7 @@ private:
         GameObject* base;
         RefBase* target;
         const ComponentType* want;
-        const Json* spec;
+        const Json* pathJson;
         const Json* fieldValue;
         const std::string* fieldPointer;
         const std::string* file;
