@@ -134,5 +134,26 @@ TEST_F(SdlInput, KeysEscapeIsBackAndUnsafeLinksAreRefused) {
     EXPECT_TRUE(p.quitRequested());
 }
 
+TEST_F(SdlInput, AGamepadAnnouncedTwiceSteersOnce) {
+    // SDL announces the pads present at start although the platform opened them already.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the hidden window has no focus
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_TRUE(stick);
+    SDL_Event again{};
+    again.type = SDL_CONTROLLERDEVICEADDED;
+    again.cdevice.which = index;
+    SDL_PushEvent(&again);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 16384);  // half way right
+    engine->frame();
+    engine->frame();
+    EXPECT_NEAR(engine->input().gamepadSteer(), (0.5f - 0.15f) / 0.85f, 0.01f);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    engine->frame();
+    EXPECT_EQ(engine->input().gamepadSteer(), 0) << "a pad that is gone steers no more";
+}
+
 }  // namespace
 #endif

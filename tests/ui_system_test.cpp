@@ -299,4 +299,29 @@ TEST_F(UiFixture, DragRelayReportsMovementThenTheEndToLiveListenersOnly) {
     EXPECT_EQ(relay.listenerCount(), 2u);
 }
 
+TEST_F(UiFixture, ADragListenerWhoseOwnerIsDestroyedThisFrameIsNotCalled) {
+    auto& o = f.scene.createObject("Orbit");
+    auto& relay = o.addComponent<eng::PointerDragRelay>();
+    relay.anchorMin = {0, 0};
+    relay.anchorMax = {1, 1};
+    relay.size = {0, 0};
+    auto& doomed = f.scene.createObject("Old Camera");
+    auto& owner = doomed.addComponent<UiProbe>();
+    int calls = 0;
+    // The first listener destroys the second one's owner, whose removal waits for the frame's end.
+    relay.addDragListener([&](const eng::PointerDrag&) { f.scene.destroy(doomed); });
+    relay.addDragListener([&](const eng::PointerDrag&) { ++calls; }, &owner);
+    relay.addEndDragListener([&](const eng::PointerDrag&) { ++calls; }, &owner);
+
+    auto& in = f.engine.input();
+    f.engine.onBeforeFrame = [&] { in.pointerPress({100, 100}); };
+    f.engine.frame();
+    f.engine.onBeforeFrame = [&] {
+        in.pointerMove({130, 90});
+        in.pointerRelease({130, 90});
+    };
+    f.engine.frame();
+    EXPECT_EQ(calls, 0) << "no drag or end of drag into an owner on its way out";
+}
+
 }  // namespace

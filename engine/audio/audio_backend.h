@@ -1,9 +1,16 @@
 #pragma once
 // Where sounds go: the SDL mixer in a window, the null backend headless. Voices are numbered
 // from 1; 0 means "no voice" (the clip was unknown).
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace eng {
+
+/// Volume and pitch as every backend keeps them. A value that is not a number (a script that
+/// divided by zero) reads as silence or normal pitch: the mixer must never step by NaN.
+inline float saneVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+inline float sanePitch(float p) { return std::isnan(p) ? 1.0f : std::clamp(p, 0.05f, 4.0f); }
 
 class AudioBackend {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
@@ -65,12 +66,12 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::setVolume(float v) {
-    volume = std::clamp(v, 0.0f, 1.0f);
+    volume = saneVolume(v);
     if (AudioBackend* a = backendIfAny(); a && voice_) a->setVolume(voice_, volume);
 }
 
 void AudioSource::setPitch(float p) {
-    pitch = std::clamp(p, 0.05f, 4.0f);
+    pitch = sanePitch(p);
     if (AudioBackend* a = backendIfAny(); a && voice_) a->setPitch(voice_, pitch);
 }
 

@@ -19,12 +19,12 @@ int NullAudio::play(const std::string& clip, float volume, float pitch, bool loo
     const float length = clipLength(clip);
     if (length <= 0) return 0;
     const int id = next_++;
-    voices_[id] = Voice{clip, clock_.realNow, length / std::max(pitch, 0.01f), volume, loop};
+    voices_[id] = Voice{clip, clock_.realNow, length / sanePitch(pitch), saneVolume(volume), loop};
     return id;
 }
 
 void NullAudio::setVolume(int voice, float volume) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = saneVolume(volume);
 }
 
 void NullAudio::setPitch(int, float) {}

@@ -93,12 +93,18 @@ void PointerDragRelay::removeListener(int id) {
 }
 
 void PointerDragRelay::report(std::vector<Entry>& list, const PointerDrag& d, const char* what) {
-    std::erase_if(list, [](const Entry& e) { return e.owned && !e.owner; });
+    // An owner that is being destroyed, or sits on an object that is, is gone already: only
+    // its removal waits for the frame's end.
+    const auto gone = [](const Entry& e) {
+        const Component* o = e.owner.get();
+        return e.owned && (!o || o->isDestroying() || o->gameObject().isDestroying());
+    };
+    std::erase_if(list, gone);
     // A copy: listeners may add or remove listeners while they run.
     const std::vector<Entry> now = list;
     for (const Entry& e : now) {
+        if (gone(e)) continue;
         Component* by = e.owned ? e.owner.get() : this;
-        if (!by) continue;
         by->scene().guarded(*by, what, [&] { e.fn(d); });
     }
 }

@@ -100,7 +100,7 @@ struct PointerDrag {
 };
 
 /// A UI rect that passes pointer drags that start on it to listeners added at run time
-/// (e.g. an orbit camera). A listener tied to an owner is dropped once the owner is gone;
+/// (e.g. an orbit camera). A listener tied to an owner is dropped once the owner is destroyed;
 /// listeners that throw are reported like any script call and the others still run.
 class PointerDragRelay final : public UIElement {
 public:

@@ -26,6 +26,23 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
     }
     return cp;
 }
+
+/// stb_truetype trusts a font's table directory, so a cut-off or damaged file would send it
+/// reading past the end of the bytes: every table must lie inside them.
+bool tablesFit(const std::vector<unsigned char>& d) {
+    if (d.size() < 12) return false;
+    const auto u16 = [&](size_t at) { return static_cast<uint32_t>(d[at] << 8 | d[at + 1]); };
+    const auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const uint32_t kind = u32(0);
+    if (kind != 0x00010000u && kind != 0x74727565u && kind != 0x4F54544Fu) return false;  // TrueType, "true", "OTTO"
+    const size_t tables = u16(4);
+    if (12 + tables * 16 > d.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t entry = 12 + i * 16;
+        if (static_cast<uint64_t>(u32(entry + 8)) + u32(entry + 12) > d.size()) return false;
+    }
+    return true;
+}
 }  // namespace
 
 const std::vector<std::string>& fontSearchPaths() {
@@ -53,6 +70,11 @@ bool Font::load(const std::vector<std::string>& paths) {
         log().warn("render", "no font found (install fonts-dejavu-core); text is not drawn");
         return false;
     }
+    stbtt_fontinfo info;
+    if (!tablesFit(data) || !stbtt_InitFont(&info, data.data(), 0)) {
+        log().warn("render", "font {} cannot be read; text is not drawn", used);
+        return false;
+    }
     std::vector<unsigned char> alpha(static_cast<size_t>(kAtlas * kAtlas));
     std::vector<stbtt_packedchar> packed(kCount);
     stbtt_pack_context pc;
@@ -60,8 +82,7 @@ bool Font::load(const std::vector<std::string>& paths) {
     stbtt_PackSetOversampling(&pc, 2, 2);
     const int ok = stbtt_PackFontRange(&pc, data.data(), 0, kBakeSize, kFirst, kCount, packed.data());
     stbtt_PackEnd(&pc);
-    stbtt_fontinfo info;
-    if (!ok || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    if (!ok) {
         log().warn("render", "font {} cannot be read; text is not drawn", used);
         return false;
     }

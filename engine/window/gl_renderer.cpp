@@ -154,15 +154,15 @@ void GlRenderer::render(Scene& scene, const ImmediateGui& gui) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Camera*> cameras;
+    cameras_.clear();
     for (GameObject* o : scene.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         for (Camera* c : o->getComponents<Camera>())
-            if (c->isLive()) cameras.push_back(c);
+            if (c->isLive()) cameras_.push_back(c);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cameras) drawCamera(scene, *c, size);
-    stats_.cameras = static_cast<int>(cameras.size());
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras_) drawCamera(scene, *c, size);
+    stats_.cameras = static_cast<int>(cameras_.size());
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -176,8 +176,9 @@ void GlRenderer::render(Scene& scene, const ImmediateGui& gui) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::collect(Scene& scene, const Vec3& eye, const Vec3& right, const Vec3& up, std::vector<Draw>& opaque,
-                         std::vector<Draw>& blended) {
+void GlRenderer::collect(Scene& scene, const Vec3& eye, const Vec3& right, const Vec3& up) {
+    opaque_.clear();
+    blended_.clear();
     for (GameObject* o : scene.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         for (const auto& c : o->components()) {
@@ -190,7 +191,7 @@ void GlRenderer::collect(Scene& scene, const Vec3& eye, const Vec3& right, const
                 d.texture = m->material.texture.empty() ? 0 : assets_.texture(m->material.texture).id;
                 d.unlit = m->material.unlit;
                 d.distance = glm::length(o->position() - eye);
-                (d.color.a < 0.999f ? blended : opaque).push_back(d);
+                (d.color.a < 0.999f ? blended_ : opaque_).push_back(d);
             } else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
                 if (!s->isLive() || !s->visible) continue;
                 Draw d;
@@ -211,7 +212,7 @@ void GlRenderer::collect(Scene& scene, const Vec3& eye, const Vec3& right, const
                 d.unlit = s->unlit;
                 d.cull = false;
                 d.distance = glm::length(o->position() - eye);
-                blended.push_back(d);
+                blended_.push_back(d);
             }
         }
     }
@@ -245,14 +246,13 @@ void GlRenderer::drawCamera(Scene& scene, Camera& cam, glm::ivec2 size) {
                                        static_cast<float>(w) / static_cast<float>(h), nearClip, farClip);
     const Mat4 viewProj = proj * view;
 
-    std::vector<Draw> opaque, blended;
-    collect(scene, eye, rot * axis::right, rot * axis::up, opaque, blended);
-    std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+    collect(scene, eye, rot * axis::right, rot * axis::up);
+    std::sort(opaque_.begin(), opaque_.end(), [](const Draw& a, const Draw& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
-    std::stable_sort(blended.begin(), blended.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
-    stats_.meshes += static_cast<int>(opaque.size());
-    stats_.sprites += static_cast<int>(blended.size());
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    stats_.meshes += static_cast<int>(opaque_.size());
+    stats_.sprites += static_cast<int>(blended_.size());
 
     const SceneLight light = findLight(scene.allObjects());
     meshProgram_.use();
@@ -287,11 +287,11 @@ void GlRenderer::drawCamera(Scene& scene, Camera& cam, glm::ivec2 size) {
         }
     };
     glDisable(GL_BLEND);
-    drawAll(opaque);
+    drawAll(opaque_);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawAll(blended);
+    drawAll(blended_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -300,10 +300,10 @@ void GlRenderer::drawCamera(Scene& scene, Camera& cam, glm::ivec2 size) {
 
 void GlRenderer::drawUi(Scene& scene, glm::ivec2 size) {
     const UiScreen screen = UiScreen::of(size);
-    const std::vector<UiItem> items = layoutUi(scene, screen);
+    layoutUi(scene, screen, uiItems_);
     batch_.begin(glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y)));
-    for (const UiItem& item : items) drawItem(item, screen.scale);
-    stats_.uiItems = static_cast<int>(items.size());
+    for (const UiItem& item : uiItems_) drawItem(item, screen.scale);
+    stats_.uiItems = static_cast<int>(uiItems_.size());
 }
 
 void GlRenderer::drawItem(const UiItem& item, float scale) {
@@ -347,7 +347,8 @@ void GlRenderer::drawText(const std::string& text, const Rect& r, float pixelSiz
 }
 
 void GlRenderer::drawGui(const ImmediateGui& gui, glm::ivec2 size) {
-    std::vector<const GuiCommand*> order;
+    std::vector<const GuiCommand*>& order = guiOrder_;
+    order.clear();
     for (const GuiCommand& c : gui.commands()) order.push_back(&c);
     // Lower depth lands on top, so deeper commands go first; equal depths keep call order.
     std::stable_sort(order.begin(), order.end(), [](const GuiCommand* a, const GuiCommand* b) { return a->depth > b->depth; });

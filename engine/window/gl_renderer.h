@@ -49,8 +49,7 @@ private:
     struct Draw;
     void ensureTarget(glm::ivec2 size);
     void drawCamera(Scene& scene, Camera& cam, glm::ivec2 size);
-    void collect(Scene& scene, const Vec3& eye, const Vec3& right, const Vec3& up, std::vector<Draw>& opaque,
-                 std::vector<Draw>& blended);
+    void collect(Scene& scene, const Vec3& eye, const Vec3& right, const Vec3& up);
     void drawUi(Scene& scene, glm::ivec2 size);
     void drawItem(const UiItem& item, float scale);
     void drawText(const std::string& text, const Rect& r, float pixelSize, int alignment, const Vec4& color);
@@ -64,6 +63,11 @@ private:
     FrameStats stats_;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     glm::ivec2 target_{0};
+    // Kept between frames so that drawing a frame reuses their storage.
+    std::vector<Camera*> cameras_;
+    std::vector<Draw> opaque_, blended_;
+    std::vector<UiItem> uiItems_;
+    std::vector<const GuiCommand*> guiOrder_;
     struct Uniforms {
         GLint model, viewProj, normalMat, color, light, lightColor, ambient, eye, fogColor, fogRange, unlit, useTexture;
     } u_{};

@@ -76,8 +76,8 @@ int SdlAudio::play(const std::string& name, float volume, float pitch, bool loop
     Voice v;
     v.id = next_++;
     v.clip = std::move(c);
-    v.volume = std::clamp(volume, 0.0f, 1.0f);
-    v.pitch = std::clamp(pitch, 0.05f, 4.0f);
+    v.volume = saneVolume(volume);
+    v.pitch = sanePitch(pitch);
     v.loop = loop;
     voices_.push_back(std::move(v));
     return voices_.back().id;
@@ -91,13 +91,13 @@ void SdlAudio::stop(int voice) {
 void SdlAudio::setVolume(int voice, float volume) {
     DeviceLock lock(device_);
     for (Voice& v : voices_)
-        if (v.id == voice) v.volume = std::clamp(volume, 0.0f, 1.0f);
+        if (v.id == voice) v.volume = saneVolume(volume);
 }
 
 void SdlAudio::setPitch(int voice, float pitch) {
     DeviceLock lock(device_);
     for (Voice& v : voices_)
-        if (v.id == voice) v.pitch = std::clamp(pitch, 0.05f, 4.0f);
+        if (v.id == voice) v.pitch = sanePitch(pitch);
 }
 
 bool SdlAudio::isPlaying(int voice) const {

@@ -1,7 +1,7 @@
 #pragma once
 // Sound through SDL: voices are mixed in SDL's audio callback (float stereo); clips are loaded
 // once (content/sounds/*.wav or synthesised) and resampled on the fly. Without a sound device
-// it still keeps the voices' state, so the game reads the same.
+// open() fails and the desktop hands the engine no backend: sources then keep time on their own.
 #include <SDL.h>
 
 #include <memory>

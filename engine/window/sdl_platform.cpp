@@ -93,6 +93,12 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
         case SDL_FINGERMOTION: finger(e, input); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                // SDL announces the pads that were there at start too, which the constructor
+                // opened already: opening again hands back the same pad, counted once.
+                if (std::find(pads_.begin(), pads_.end(), c) != pads_.end()) {
+                    SDL_GameControllerClose(c);
+                    break;
+                }
                 pads_.push_back(c);
                 log().info("input", "gamepad connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
             }
