@@ -35,8 +35,13 @@ TEST_F(TaxiJob, EveryPendingReleaseSetsDownItsOwnWalker) {
     f.frames(framesIn(1));
     EXPECT_EQ(t.exitWalkers().size(), 1u);
     EXPECT_FALSE(t.body->isKinematic());
+    // The second release finds the taxi driving again: it sets its walker down and leaves the
+    // taxi moving.
+    t.away();
+    t.body->setVelocity({0, 0, 5});
     f.frames(framesIn(1));
     EXPECT_EQ(t.exitWalkers().size(), 2u);
+    EXPECT_EQ(t.body->velocity(), eng::Vec3(0, 0, 5));
 }
 
 TEST_F(TaxiJob, TheDollarSignShowsASecondAfterItIsAskedForThreeSeconds) {

@@ -146,7 +146,6 @@ public:
     void step();
     btDiscreteDynamicsWorld& dynamics() { return *world_; }
     Scene& scene() const { return scene_; }
-    size_t colliderCount() const { return colliders_.size(); }
 
 private:
     struct PairKey {

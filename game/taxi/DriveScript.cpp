@@ -144,12 +144,7 @@ void DriveScript::dropDone() {
 
 void DriveScript::pickPassengers() {
     eng::OperationScope op("pickPassengers");
-    bool broken = false;
-    for (eng::GameObject* walker : passengers->children()) {
-        if (auto* ai = walker->getComponent<PassengerEnterAI>().get()) ai->isBusArrive = true;
-        else broken = true;
-    }
-    if (broken) eng::throwMissing("PassengerEnterAI");
+    walker::sendWalking(*passengers);
 }
 
 void DriveScript::passengerLost() {
@@ -179,11 +174,9 @@ void DriveScript::hold() {
 }
 
 void DriveScript::release() {
-    eng::RigidBody& b = body();
-    b.setKinematic(false);
-    // A held taxi starts again from rest, whatever it was doing when it was caught.
-    b.setVelocity(eng::Vec3(0));
-    b.setAngularVelocity(eng::Vec3(0));
+    // Leaving kinematic stops the body dead, so a held taxi starts again from rest; a taxi that
+    // is already driving (a second pending release) keeps going.
+    body().setKinematic(false);
     collider().setTrigger(false);
 }
 

@@ -8,7 +8,7 @@
 #include "game/state/keys.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/Passenger.h"
-#include "game/taxi/PassengerEnterAI.h"
+#include "game/taxi/walker.h"
 
 namespace game {
 
@@ -67,12 +67,7 @@ void HudCameraScript::setDestinationTrue(eng::Ref<eng::GameObject> Obj) {
 
 void HudCameraScript::pickPassengers(eng::Ref<eng::GameObject> Obj) {
     eng::OperationScope op("pickPassengers");
-    bool broken = false;
-    for (eng::GameObject* walker : Obj->children()) {
-        if (auto* ai = walker->getComponent<PassengerEnterAI>().get()) ai->isBusArrive = true;
-        else broken = true;
-    }
-    if (broken) eng::throwMissing("PassengerEnterAI");
+    walker::sendWalking(*Obj);
 }
 
 void HudCameraScript::setArrayOfUnreachedPassengers() {

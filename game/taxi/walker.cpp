@@ -1,6 +1,7 @@
 #include "game/taxi/walker.h"
 
 #include "game/state/contract.h"
+#include "game/taxi/PassengerEnterAI.h"
 
 namespace game::walker {
 
@@ -24,6 +25,15 @@ eng::Animation* findClip(const eng::GameObject* figure, std::string_view clip) {
     if (!figure) return nullptr;
     eng::Animation* a = figure->getComponent<eng::Animation>().get();
     return a && a->clip(clip) ? a : nullptr;
+}
+
+void sendWalking(const eng::GameObject& holder) {
+    bool broken = false;
+    for (eng::GameObject* w : holder.children()) {
+        if (auto* ai = w->getComponent<PassengerEnterAI>().get()) ai->isBusArrive = true;
+        else broken = true;
+    }
+    if (broken) eng::throwMissing("PassengerEnterAI");
 }
 
 eng::GameObject& needChild(const eng::GameObject& o, int index, const char* what) {

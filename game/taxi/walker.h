@@ -23,6 +23,10 @@ eng::Animation& needClip(const eng::GameObject& figure, std::string_view clip);
 /// The same lookup for per-frame use: nullptr when anything is missing (reported at start).
 eng::Animation* findClip(const eng::GameObject* figure, std::string_view clip);
 
+/// Sets `isBusArrive` on the PassengerEnterAI of every direct child of `holder`; children
+/// without one are skipped and reported together in one MissingReference after the loop.
+void sendWalking(const eng::GameObject& holder);
+
 /// Child `index` of `o`; throws MissingReference naming `what` (a static string) when absent.
 eng::GameObject& needChild(const eng::GameObject& o, int index, const char* what);
 

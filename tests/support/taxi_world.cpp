@@ -74,8 +74,15 @@ void TaxiTestWorld::removeCollider(eng::Collider& c) {
 }
 
 void TaxiTestWorld::addBody(eng::RigidBody& b) {
-    b.backendData = new BodyState;
+    b.backendData = new BodyState{eng::Vec3(0), b.isKinematic()};
     bodies_.push_back(&b);
+}
+
+void TaxiTestWorld::bodyChanged(eng::RigidBody& b) {
+    auto* s = static_cast<BodyState*>(b.backendData);
+    if (s->kinematic == b.isKinematic()) return;
+    s->kinematic = b.isKinematic();
+    s->velocity = eng::Vec3(0);
 }
 
 void TaxiTestWorld::removeBody(eng::RigidBody& b) {

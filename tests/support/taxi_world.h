@@ -1,6 +1,7 @@
 #pragma once
 // A physics stand-in for the taxi tests: dynamic bodies move by their velocity (no gravity, no
-// collisions), kinematic ones stay put; ray casts hit box colliders as axis-aligned boxes. Enough
+// collisions), kinematic ones stay put, and switching either way stops a body dead, as in the
+// real backend; ray casts hit box colliders as axis-aligned boxes. Enough
 // to show what the taxi job does with bodies, colliders and the ground probe, without depending
 // on the real backend's numbers.
 #include <memory>
@@ -23,7 +24,7 @@ public:
     void colliderChanged(eng::Collider&) override {}
     void addBody(eng::RigidBody& b) override;
     void removeBody(eng::RigidBody& b) override;
-    void bodyChanged(eng::RigidBody&) override {}
+    void bodyChanged(eng::RigidBody& b) override;
     eng::Vec3 bodyVelocity(const eng::RigidBody& b) const override;
     void setBodyVelocity(eng::RigidBody& b, const eng::Vec3& v) override;
     eng::Vec3 bodyAngularVelocity(const eng::RigidBody&) const override { return eng::Vec3(0); }
@@ -35,6 +36,7 @@ public:
 private:
     struct BodyState {
         eng::Vec3 velocity{0};
+        bool kinematic = false;
     };
     float step_ = 1.0f / 60.0f;
     std::vector<eng::Collider*> colliders_;
