@@ -88,6 +88,9 @@ int runWindow(const AppOptions& options) {
     engine.setAudio(window->audio());
     applyPrefOverrides(*prefs, o);
     if (!startRun(engine, o)) return kExitFailed;
+    // The captured log is only read back at start-up; a long session must not keep every line.
+    eng::log().setCapture(false);
+    eng::log().clearCaptured();
     ScriptPlayer player(std::move(script));
     engine.onBeforeFrame = [&] { player.apply(engine); };
     runLoop(engine, *window, o);

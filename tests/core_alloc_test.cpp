@@ -21,10 +21,20 @@ public:
     }
 };
 
+/// Looks an object up by a tag too long for a short-string buffer, as scripts do every frame.
+class Seeker : public eng::Script {
+public:
+    int found = 0;
+    void tick() override { found += findWithTag("PassengerWaitingSpot") ? 1 : 0; }
+};
+
 TEST(SteadyFrame, MakesNoHeapAllocation) {
     eng::registerType<Ticker>("AllocTicker", true);
+    eng::registerType<Seeker>("AllocSeeker", true);
     testing_support::EngineFixture f;
     f.scene.setPhysics(nullptr);
+    f.scene.createObject("spot").setTag("PassengerWaitingSpot");
+    Seeker& seeker = f.scene.createObject("seeker").addComponent<Seeker>();
     std::vector<Ticker*> all;
     for (int i = 0; i < 500; ++i) {
         auto& t = f.scene.createObject("t").addComponent<Ticker>();
@@ -37,6 +47,7 @@ TEST(SteadyFrame, MakesNoHeapAllocation) {
     f.frames(120);
     EXPECT_EQ(testing_support::allocationCount() - before, 0);
     EXPECT_GT(all.front()->resumed, 4);
+    EXPECT_EQ(seeker.found, 240);
 }
 
 }  // namespace

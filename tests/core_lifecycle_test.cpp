@@ -203,4 +203,42 @@ TEST_F(Lifecycle, SceneUnloadDisablesThenDestroysEverything) {
     EXPECT_EQ(events, (Events{"a:disabled", "a:destroyed"}));
 }
 
+/// Reacts to going away by adding to its own object: components from disabled and destroyed,
+/// a child from destroyed.
+class Spawner : public eng::Script {
+public:
+    void disabled() override { addMore(); }
+    void destroyed() override {
+        events.push_back("spawner:destroyed");
+        addMore();
+        scene().createObject("Late", &self());
+    }
+    void addMore() {
+        for (int i = 0; i < 4; ++i) self().addComponent<Recorder>().label = "late";
+    }
+};
+
+TEST_F(Lifecycle, HooksThatAddToAnObjectAsItGoesAwayDoNotBreakItsDestruction) {
+    eng::registerType<Spawner>("Spawner", true);
+    for (bool unloadScene : {false, true}) {
+        SCOPED_TRACE(unloadScene ? "scene unload" : "destroy");
+        events.clear();
+        eng::Scene& scene = *f.engine.scene();
+        auto& o = scene.createObject("A");
+        o.addComponent<Spawner>();
+        o.addComponent<Spawner>();
+        f.frames(1);
+        if (unloadScene) {
+            f.engine.newScene("Next");
+        } else {
+            scene.destroy(o);
+            f.frames(1);
+            EXPECT_EQ(scene.objectCount(), 0u);  // the late child went with its parent
+            EXPECT_FALSE(scene.findPath("A/Late"));
+        }
+        // Components added to an object on its way out are never woken.
+        EXPECT_EQ(events, (Events{"spawner:destroyed", "spawner:destroyed"}));
+    }
+}
+
 }  // namespace

@@ -132,6 +132,23 @@ TEST_F(Sequences, FrameOrderTicksSequencesAfterTicksEndOfFrame) {
     EXPECT_EQ(order, (std::vector<std::string>{"tick", "sequence", "after", "endOfFrame"}));
 }
 
+/// Starts a sequence from its destroyed hook, when it is already on its way out.
+class LastWords : public Waiter {
+public:
+    void destroyed() override { startSequence(countFrames(), "count"); }
+};
+
+TEST_F(Sequences, OneStartedAsItsOwnerIsDestroyedEndsWithIt) {
+    eng::registerType<LastWords>("LastWords", true);
+    auto& o = f.scene.createObject("W");
+    o.addComponent<LastWords>();
+    f.frames(1);
+    f.scene.destroy(o);
+    f.frames(1);
+    EXPECT_EQ(f.scene.sequences().waiting(), 0u);
+    f.frames(3);  // nothing resumes on the destroyed owner
+}
+
 TEST_F(Sequences, UnloadingTheSceneEndsThem) {
     Waiter& w = make();
     w.startSequence(w.countFrames(), "count");

@@ -49,7 +49,8 @@ Ref<GameObject> GameObject::findChild(std::string_view n) const {
 }
 
 int GameObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : std::vector<GameObject*>{};
+    if (!parent_) return 0;
+    const auto& list = parent_->children_;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }

@@ -21,18 +21,22 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 Scene::~Scene() {
     tearingDown_ = true;
     sequences_.cancelAll();
-    // Scripts see the scene go: disabled, then destroyed, parents first.
+    // Scripts see the scene go: disabled, then destroyed, parents first. Index loops: a hook may
+    // add components.
     for (GameObject* o : allObjects()) {
-        for (auto& c : o->components_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (c->live_) {
                 c->live_ = false;
-                guarded(*c, "disabled", [&] { c->disabled(); });
+                guarded(*c, "disabled", [c] { c->disabled(); });
             }
         }
     }
     for (GameObject* o : allObjects())
-        for (auto& c : o->components_)
-            if (c->created_) guarded(*c, "destroyed", [&] { c->destroyed(); });
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->created_) guarded(*c, "destroyed", [c] { c->destroyed(); });
+        }
     sequences_.cancelAll();
     for (GameObject* o : objects_) delete o;
     objects_.clear();
@@ -68,7 +72,7 @@ void Scene::activate() {
 // --- queries -----------------------------------------------------------------------------------
 
 Ref<GameObject> Scene::findWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it != byTag_.end())
         for (GameObject* o : it->second)
             if (o->activeInHierarchy_) return Ref<GameObject>(o, "object with tag");
@@ -77,7 +81,7 @@ Ref<GameObject> Scene::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it != byTag_.end())
         for (GameObject* o : it->second)
             if (o->activeInHierarchy_) out.push_back(o);
@@ -196,7 +200,6 @@ GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
     root->name_ += "(Clone)";
     root->localPos_ = position;
     root->localRot_ = glm::normalize(rotation);
-    root->localScale_ = original.localScale_;
     for (Component* c : cloned)
         for (const FieldInfo& f : c->type_->fields)
             if (f.refs)
@@ -238,11 +241,12 @@ void Scene::destroy(GameObject& obj, float delay) {
 
 void Scene::destroyComponentNow(Component& c) {
     if (c.live_) becomeDead(c);
-    if (c.sequences_ > 0) sequences_.cancelOwnedBy(c);
     if (c.created_) {
         c.created_ = false;
         guarded(c, "destroyed", [&] { c.destroyed(); });
     }
+    // After the hooks, so that a sequence started from one of them does not outlive its owner.
+    if (c.sequences_ > 0) sequences_.cancelOwnedBy(c);
 }
 
 void Scene::reallyDestroy(GameObject& o) {
@@ -250,7 +254,10 @@ void Scene::reallyDestroy(GameObject& o) {
     o.destroying_ = true;
     o.refreshActive(false);
     for (GameObject* c : std::vector<GameObject*>(o.children_)) reallyDestroy(*c);
-    for (auto& c : o.components_) destroyComponentNow(*c);
+    // Index loop: a destroyed hook may add components.
+    for (size_t i = 0; i < o.components_.size(); ++i) destroyComponentNow(*o.components_[i]);
+    // Children a destroyed hook made go with their parent.
+    while (!o.children_.empty()) reallyDestroy(*o.children_.front());
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
     auto& tagged = byTag_[o.tag_];
@@ -379,34 +386,22 @@ void Scene::runFirstFrames() {
     }
 }
 
-void Scene::runTicks() {
-    auto& list = lists_[kTick];
-    const size_t n = list.size();
+void Scene::runList(int list, const char* operation, void (Component::*hook)()) {
+    // Components that become live during the pass join at the end and wait for the next frame;
+    // those that stop leave a hole (null) until the end of the frame.
+    auto& calls = lists_[list];
+    const size_t n = calls.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->started_) guarded(*c, "tick", [c] { c->tick(); });
-    }
-}
-
-void Scene::runAfterTicks() {
-    auto& list = lists_[kAfterTick];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->started_) guarded(*c, "afterTick", [c] { c->afterTick(); });
-    }
-}
-
-void Scene::runGui() {
-    auto& list = lists_[kGui];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+        Component* c = calls[i];
         if (!c || !c->started_) continue;
-        engine_.gui().resetState();
-        guarded(*c, "gui", [c] { c->gui(); });
+        if (list == kGui) engine_.gui().resetState();
+        guarded(*c, operation, [c, hook] { (c->*hook)(); });
     }
 }
+
+void Scene::runTicks() { runList(kTick, "tick", &Component::tick); }
+void Scene::runAfterTicks() { runList(kAfterTick, "afterTick", &Component::afterTick); }
+void Scene::runGui() { runList(kGui, "gui", &Component::gui); }
 
 void Scene::dispatchContact(Component& c, const Contact& contact) {
     if (!c.live_ || !(c.type_->hooks & kHookContact)) return;

@@ -106,6 +106,7 @@ private:
     void reallyDestroy(GameObject& o);
     void destroyComponentNow(Component& c);
     void compactLists();
+    void runList(int list, const char* operation, void (Component::*hook)());
 
     Engine& engine_;
     std::string name_;
@@ -117,7 +118,12 @@ private:
 
     std::vector<GameObject*> objects_;  // owning: deleted by reallyDestroy / ~Scene
     size_t liveObjects_ = 0;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    // Looked up by string_view without making a string: findWithTag runs every frame.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
 
     std::vector<Component*> lists_[3];  // tick, after-tick, GUI; holes are null
     bool listHoles_ = false;
