@@ -1,7 +1,9 @@
 // `taxi` in a window: SDL2 and OpenGL, the real clock, the mouse, keyboard, touches and gamepads.
 // With --screenshot it renders --frames frames at the fixed step into an offscreen picture (no
 // display needed: SDL's offscreen driver is chosen when there is none) and saves the last.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/app_options.h"
 #include "app/run_script.h"
@@ -39,6 +41,8 @@ bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun) {
     return true;
 }
 
+constexpr double kShortestFrame = 1.0 / 120.0;
+
 void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& o) {
     FrameClock clock;
     clock.start = clock.last = engine.platform().realTime();
@@ -48,7 +52,12 @@ void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& 
         engine.frame(now - clock.last);
         clock.last = now;
         ++clock.frames;
-        if (!screenshot) window.present();
+        if (screenshot) continue;
+        window.present();
+        // Where the driver gives no vsync, present() returns at once: hold the loop to at most
+        // 120 frames a second rather than spin a core.
+        const double spent = engine.platform().realTime() - now;
+        if (spent < kShortestFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - spent));
     }
     const double seconds = engine.platform().realTime() - clock.start;
     if (clock.frames > 0)
