@@ -32,7 +32,11 @@ Program::~Program() {
 
 bool Program::build(const char* name, const char* vertex, const char* fragment) {
     const GLuint v = compile(name, GL_VERTEX_SHADER, vertex), f = compile(name, GL_FRAGMENT_SHADER, fragment);
-    if (!v || !f) return false;
+    if (!v || !f) {  // the half that compiled is not needed any more
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return false;
+    }
     id_ = glCreateProgram();
     glAttachShader(id_, v);
     glAttachShader(id_, f);
