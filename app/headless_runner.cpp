@@ -5,7 +5,7 @@
 #include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_platform.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/frontend/menu_autopilot.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool readScript(const AppOptions& o, RunScript& script) {
 }
 
 /// Runs the frames; stops early when the game quits or the autopilot is done.
-void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o) {
+void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o, game::RunAutopilot& pilot) {
     const int frames = o.frames < 0 ? kDefaultHeadlessFrames : o.frames;
     for (int i = 0; i < frames; ++i) {
         platform.advanceClock(o.dt);
@@ -27,7 +27,7 @@ void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOp
             eng::log().info("runner", "the game quit at frame {}", engine.time().frame);
             return;
         }
-        if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
+        if (o.autopilot && pilot.finished(engine)) {
             eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
             return;
         }
@@ -45,11 +45,15 @@ int runHeadless(const AppOptions& o) {
     std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
     eng::Engine engine(engineConfigOf(o, true), platform, *prefs);
     applyPrefOverrides(*prefs, o);
-    if (!startRun(engine, o)) return kExitFailed;
+    game::RunAutopilot pilot;
+    if (!startRun(engine, o, pilot)) return kExitFailed;
 
     ScriptPlayer player(std::move(script));
-    engine.onBeforeFrame = [&] { player.apply(engine); };
-    runFrames(engine, platform, o);
+    engine.onBeforeFrame = [&] {
+        player.apply(engine);
+        if (o.autopilot) pilot.beforeFrame(engine);
+    };
+    runFrames(engine, platform, o, pilot);
     engine.onBeforeFrame = nullptr;
     if (player.pending() > 0)
         eng::log().warn("runner", "{} script actions were never reached (the run stopped at frame {})", player.pending(),

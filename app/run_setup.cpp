@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_loader.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/frontend/menu_autopilot.h"
 
 namespace fs = std::filesystem;
 
@@ -82,9 +82,9 @@ eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep) {
     return cfg;
 }
 
-bool startRun(eng::Engine& engine, const AppOptions& o) {
+bool startRun(eng::Engine& engine, const AppOptions& o, game::RunAutopilot& pilot) {
     if (!startFirstScene(engine, o)) return false;
-    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
+    if (o.autopilot && !pilot.start(engine)) {
         reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
         return false;
     }

@@ -10,7 +10,7 @@
 #include "app/run_setup.h"
 #include "engine/core/log.h"
 #include "engine/window/desktop.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/frontend/menu_autopilot.h"
 
 namespace {
 
@@ -27,14 +27,15 @@ eng::WindowSettings settingsOf(const AppOptions& o) {
     // A screenshot is made at the fixed step, as fast as it can draw, with no window shown.
     s.hidden = !o.screenshotPath.empty();
     s.vsync = o.screenshotPath.empty();
+    s.drawUi = !o.hideUi;
     return s;
 }
 
 /// False when the loop should stop after this frame.
-bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun) {
+bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun, game::RunAutopilot& pilot) {
     if (engine.platform().quitRequested()) return false;
     if (o.frames >= 0 && framesRun >= o.frames) return false;
-    if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
+    if (o.autopilot && pilot.finished(engine)) {
         eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
         return false;
     }
@@ -43,11 +44,11 @@ bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun) {
 
 constexpr double kShortestFrame = 1.0 / 120.0;
 
-void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& o) {
+void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& o, game::RunAutopilot& pilot) {
     FrameClock clock;
     clock.start = clock.last = engine.platform().realTime();
     const bool screenshot = !o.screenshotPath.empty();
-    while (keepGoing(engine, o, clock.frames)) {
+    while (keepGoing(engine, o, clock.frames, pilot)) {
         const double now = engine.platform().realTime();
         engine.frame(now - clock.last);
         clock.last = now;
@@ -96,13 +97,17 @@ int runWindow(const AppOptions& options) {
     engine.setRenderer(&window->renderer());
     engine.setAudio(window->audio());
     applyPrefOverrides(*prefs, o);
-    if (!startRun(engine, o)) return kExitFailed;
+    game::RunAutopilot pilot;
+    if (!startRun(engine, o, pilot)) return kExitFailed;
     // The captured log is only read back at start-up; a long session must not keep every line.
     eng::log().setCapture(false);
     eng::log().clearCaptured();
     ScriptPlayer player(std::move(script));
-    engine.onBeforeFrame = [&] { player.apply(engine); };
-    runLoop(engine, *window, o);
+    engine.onBeforeFrame = [&] {
+        player.apply(engine);
+        if (o.autopilot) pilot.beforeFrame(engine);
+    };
+    runLoop(engine, *window, o, pilot);
     engine.onBeforeFrame = nullptr;
     if (screenshot && !window->saveScreenshot(o.screenshotPath)) {
         reportFatal("cannot save the screenshot " + o.screenshotPath + " (see the log)");

@@ -2,6 +2,13 @@
 
 #include "engine/core/engine_types.h"
 #include "game/controls/SmoothFollowCSharp.h"
+#include "game/frontend/garage_showroom.h"
+#include "game/frontend/Levelselection.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/ShareAndRate.h"
+#include "game/frontend/splash.h"
+#include "game/frontend/TabToPlay.h"
+#include "game/frontend/VehicleSelection.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
@@ -25,6 +32,16 @@ void registerGameTypes() {
     eng::registerType<LevelAutopilot>("LevelAutopilot", true);
     // Controls and cameras.
     eng::registerType<SmoothFollowCSharp>("SmoothFollowCSharp", true, &SmoothFollowCSharp::describe);
+    // Front end.
+    eng::registerType<splash>("splash", true, &splash::describe);
+    eng::registerType<TabToPlay>("TabToPlay", true, &TabToPlay::describe);
+    eng::registerType<MainMenu>("MainMenu", true, &MainMenu::describe);
+    eng::registerType<ShareAndRate>("ShareAndRate", true, &ShareAndRate::describe);
+    eng::registerType<Levelselection>("Levelselection", true, &Levelselection::describe);
+    eng::registerType<LevelSelectionScroll>("LevelSelectionScroll", true, &LevelSelectionScroll::describe);
+    eng::registerType<VehicleSelection>("VehicleSelection", true, &VehicleSelection::describe);
+    eng::registerType<GarageShowroom>("GarageShowroom", true, &GarageShowroom::describe);
+    eng::registerType<Turntable>("Turntable", true, &Turntable::describe);
 }
 
 }  // namespace game

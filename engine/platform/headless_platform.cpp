@@ -14,9 +14,20 @@ bool HeadlessPlatform::openUrl(const std::string& url) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
+    if (!storeApp_ && isStoreUrl(url)) {
+        log().info("platform", "no store app to open {}", url);
+        return false;
+    }
     opened_.push_back(url);
     log().info("platform", "open address {}", url);
     return true;
+}
+
+ShareResult HeadlessPlatform::shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) {
+    ++shares_;
+    clipboard_ = text;
+    log().info("platform", "share \"{}\" ({}): text copied to the clipboard", subject, chooserTitle);
+    return ShareResult::Copied;
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// The platform with no window: fixed screen size, recorded vibration and links, a clock that
-// the runner advances.
+// The platform with no window: fixed screen size, recorded vibration, links and shares, a
+// clock that the runner advances. Like a desktop it has no store app and no share sheet.
 #include <string>
 #include <vector>
 
@@ -21,6 +21,8 @@ public:
     bool neverSleep() const override { return neverSleep_; }
     void vibrate() override;
     bool openUrl(const std::string& url) override;
+    /// Like a desktop: no share sheet, the text goes to the (recorded) clipboard.
+    ShareResult shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
     int platformCode() const override { return static_cast<int>(PlatformCode::Headless); }
     void quit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
@@ -29,6 +31,10 @@ public:
 
     int vibrations() const { return vibrations_; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
+    /// Whether "market://" addresses open (a phone with a store app); off like a desktop.
+    void setStoreApp(bool on) { storeApp_ = on; }
+    const std::string& clipboard() const { return clipboard_; }
+    int shares() const { return shares_; }
 
 private:
     glm::ivec2 size_;
@@ -38,6 +44,9 @@ private:
     double clock_ = 0;
     int vibrations_ = 0;
     std::vector<std::string> opened_;
+    bool storeApp_ = false;
+    std::string clipboard_;
+    int shares_ = 0;
 };
 
 }  // namespace eng

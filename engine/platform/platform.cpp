@@ -11,4 +11,6 @@ bool isOpenableUrl(const std::string& url) {
     return false;
 }
 
+bool isStoreUrl(const std::string& url) { return url.rfind("market://", 0) == 0; }
+
 }  // namespace eng

@@ -131,6 +131,9 @@ void describeElement(TypeBuilder<T>& t) {
 }  // namespace
 
 void registerTouchDriveControls();
+void registerPanelSwitch();
+void registerVideoAdTypes();
+void registerKeyNavigation();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
@@ -164,6 +167,9 @@ void registerUiTypes() {
     });
     registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
     registerTouchDriveControls();
+    registerPanelSwitch();
+    registerVideoAdTypes();
+    registerKeyNavigation();
 }
 
 }  // namespace eng

@@ -222,12 +222,27 @@ bool SdlPlatform::openUrl(const std::string& url) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
+    // A desktop has no store app; the caller opens the store's web page instead.
+    if (isStoreUrl(url)) {
+        log().info("platform", "no store app to open {}", url);
+        return false;
+    }
+    // SDL starts the desktop's opener with the address as one argument, never through a shell.
     if (SDL_OpenURL(url.c_str()) != 0) {
         log().warn("platform", "cannot open address {}: {}", url, SDL_GetError());
         return false;
     }
     log().info("platform", "open address {}", url);
     return true;
+}
+
+ShareResult SdlPlatform::shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        log().warn("platform", "cannot share \"{}\": {}", subject, SDL_GetError());
+        return ShareResult::Failed;
+    }
+    log().info("platform", "share \"{}\" ({}): text copied to the clipboard", subject, chooserTitle);
+    return ShareResult::Copied;
 }
 
 double SdlPlatform::realTime() {

@@ -1,0 +1,81 @@
+#include "game/frontend/MainMenu.h"
+
+#include "game/frontend/links.h"
+#include "game/state/keys.h"
+
+namespace game {
+
+void MainMenu::created() {
+    instance = this;
+    platform().setNeverSleep(true);
+}
+
+void MainMenu::enabled() {
+    eng::OperationScope op("enabled");
+    const int n = prefs().getInt(keys::ShowRateDialog, keys::ShowRateDialogDefault);
+    const int rated = prefs().getInt(keys::AlreadyRated, 0);
+    // Saved first: a missing dialog stops the showing below, not the count.
+    prefs().setInt(keys::ShowRateDialog, n < INT32_MAX ? n + 1 : n);
+    if (rated == 1) RateUsDialog->setActive(false);
+    else if (rated == 0 && n % 3 == 0) RateUsDialog->setActive(true);
+}
+
+void MainMenu::firstFrame() { engine().setTimeScale(1); }
+
+void MainMenu::tick() {
+    // Held, not pressed: the dialog stays up for as long as the back key is down.
+    if (input().key(eng::Key::Escape)) exitdialoge->setActive(true);
+}
+
+void MainMenu::Play() {
+    eng::OperationScope op("Play");
+    Loading->setActive(true);
+    startSequence(Wait(), "Wait");
+}
+
+eng::Sequence MainMenu::Wait() {
+    co_await eng::waitSeconds(kWait);
+    levelselection->setActive(true);
+    levelselectioncript->setActive(true);
+    mainmenuscript->setActive(false);
+    MainMenupanel->setActive(false);
+    Loading->setActive(false);
+}
+
+void MainMenu::RateUsButton() {
+    eng::OperationScope op("RateUsButton");
+    prefs().setInt(keys::AlreadyRated, 1);
+    openLink(*this, linkSettings(*this).rate, "the game's store page");
+    RateUsDialog->setActive(false);
+}
+
+void MainMenu::RateLater() {
+    eng::OperationScope op("RateLater");
+    RateUsDialog->setActive(false);
+}
+
+void MainMenu::MoreAppsButton() { openLink(*this, linkSettings(*this).moreApps, "the developer's page"); }
+void MainMenu::inhouse() { openLink(*this, linkSettings(*this).otherGame, "the other game's page"); }
+void MainMenu::facebook() { openLink(*this, linkSettings(*this).social, "the social page"); }
+
+void MainMenu::ExitDialogYesButton() {
+    eng::log().info("menu", "quit from the exit dialog");
+    platform().quit();
+}
+
+void MainMenu::ExitDialogNoButton() {
+    eng::OperationScope op("ExitDialogNoButton");
+    exitdialoge->setActive(false);
+}
+
+void MainMenu::describe(eng::TypeBuilder<MainMenu>& t) {
+    t.field("Loading", &MainMenu::Loading).field("levelselection", &MainMenu::levelselection);
+    t.field("levelselectioncript", &MainMenu::levelselectioncript).field("MainMenupanel", &MainMenu::MainMenupanel);
+    t.field("mainmenuscript", &MainMenu::mainmenuscript).field("exitdialoge", &MainMenu::exitdialoge);
+    t.field("RateUsDialog", &MainMenu::RateUsDialog);
+    t.op("Play", &MainMenu::Play).op("RateUsButton", &MainMenu::RateUsButton).op("RateLater", &MainMenu::RateLater);
+    t.op("MoreAppsButton", &MainMenu::MoreAppsButton).op("inhouse", &MainMenu::inhouse).op("facebook", &MainMenu::facebook);
+    t.op("ExitDialogYesButton", &MainMenu::ExitDialogYesButton).op("ExitDialogNoButton", &MainMenu::ExitDialogNoButton);
+}
+
+}  // namespace game

@@ -1,0 +1,281 @@
+#include "game/frontend/VehicleSelection.h"
+
+#include <algorithm>
+
+#include "engine/ui/video_ad.h"
+#include "game/frontend/frontend_util.h"
+#include "game/state/keys.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "garage";
+}
+
+void VehicleSelection::created() {
+    instance = this;
+    if (eng::Slider* bar = loadingbar.get()) bar->setValue(0, false);
+    // The garage opens on the vehicle the player drives, when that one is owned.
+    const int chosen = prefs().getInt(keys::Vehicle);
+    if (chosen >= 1 && chosen <= static_cast<int>(vehicleList.size()) && !lockedAt(chosen - 1)) activeObjectIdx = chosen - 1;
+    else if (activeObjectIdx < 0 || activeObjectIdx >= static_cast<int>(vehicleList.size())) activeObjectIdx = 0;
+    if (!vehicleList.empty()) {
+        hideAll();
+        showAt(activeObjectIdx);
+    }
+}
+
+void VehicleSelection::enabled() {
+    eng::OperationScope op("enabled");
+    setCashLabel();
+    isLocked = false;
+    prefs().setInt(keys::VehicleOwned[0], 1);
+    prefs().setInt(keys::Texture, activeObjectIdx);
+}
+
+int VehicleSelection::cash() { return std::max(prefs().getInt(keys::TotalEarning), 0); }
+
+int VehicleSelection::chargedPrice(int position) const {
+    const int prices[] = {0, Vehicle2Price, Vehicle3Price, Vehicle4Price, Vehicle5Price, Vehicle6Price, Vehicle7Price, Vehicle8Price};
+    return position >= 1 && position < kOwnedFlags ? std::max(prices[position], 0) : 0;
+}
+
+bool VehicleSelection::lockedAt(int position) {
+    if (position < 0 || position >= kOwnedFlags) return false;
+    return prefs().getInt(keys::VehicleOwned[position]) == 0;
+}
+
+void VehicleSelection::setCashLabel() { totalEarningTxt->text = " $ " + std::to_string(cash()); }
+
+void VehicleSelection::tick() {
+    eng::OperationScope op("tick");
+    setCashLabel();
+    setLeftRightButtons(activeObjectIdx, 0, static_cast<int>(vehicleList.size()) - 1);
+    setLocks();
+    if (check) loadingbar->setValue(loadingbar->value + 1);
+}
+
+void VehicleSelection::setLeftRightButtons(int number, int min, int max) {
+    if (number != min && number != max) {
+        leftButton->setActive(true);
+        rightButton->setActive(true);
+    }
+    if (number == min) {
+        leftButton->setActive(false);
+        rightButton->setActive(true);
+    }
+    if (number == max) {
+        rightButton->setActive(false);
+        leftButton->setActive(true);
+    }
+}
+
+void VehicleSelection::setLocks() {
+    buyBtn->setActive(false);
+    lockedImage->setActive(false);
+    isLocked = false;
+    if (lockedAt(activeObjectIdx)) {
+        buyBtn->setActive(true);
+        lockedImage->setActive(true);
+        isLocked = true;
+    }
+}
+
+void VehicleSelection::playClickSound() { playClick(*this, click); }
+void VehicleSelection::SettingsClickSound() { playClick(*this, SettingsClick); }
+
+void VehicleSelection::hideAll() {
+    for (size_t i = 0; i < vehicleList.size(); ++i) {
+        if (eng::GameObject* v = vehicleList[i].get()) v->setActive(false);
+        if (i < Car_Specs.size())
+            if (eng::GameObject* s = Car_Specs[i].get()) s->setActive(false);
+    }
+}
+
+void VehicleSelection::showAt(int position) {
+    const auto p = static_cast<size_t>(position);
+    if (p < Car_Specs.size()) Car_Specs[p]->setActive(true);
+    vehicleList.at(p)->setActive(true);
+    if (eng::Text* n = vehicleName.get(); n && p < vehicleNames.size()) n->text = vehicleNames[p];
+}
+
+void VehicleSelection::browse(int step) {
+    SettingsClickSound();
+    const int count = static_cast<int>(vehicleList.size());
+    if (count == 0) return;
+    activeObjectIdx = ((activeObjectIdx + step) % count + count) % count;
+    hideAll();
+    showAt(activeObjectIdx);
+    if (static_cast<size_t>(activeObjectIdx) < vehiclepricetext.size())
+        price->text = std::to_string(vehiclepricetext[static_cast<size_t>(activeObjectIdx)]);
+}
+
+void VehicleSelection::LeftFun() {
+    eng::OperationScope op("LeftFun");
+    browse(-1);
+}
+
+void VehicleSelection::RightFun() {
+    eng::OperationScope op("RightFun");
+    browse(1);
+}
+
+void VehicleSelection::NextBtnFun() {
+    eng::OperationScope op("NextBtnFun");
+    playClickSound();
+    if (isLocked) {
+        showDialogs();
+        return;
+    }
+    loading->setActive(true);
+    check = true;
+    startSequence(waitforNext(), "waitforNext");
+}
+
+eng::Sequence VehicleSelection::waitforNext() {
+    co_await eng::waitSeconds(kLeaveWait);
+    loading->setActive(false);
+    loadingbar->setValue(0, false);
+    check = false;
+    prefs().setInt(keys::Vehicle, activeObjectIdx + 1);
+    prefs().setInt(keys::Texture, activeObjectIdx);
+    mainMenuScript->setActive(false);
+    vehicleSelectionScript->setActive(false);
+    levelSelectionScript->setActive(true);
+    vehcicleselectionPanel->setActive(false);
+    levelSelectionPanel->setActive(true);
+}
+
+void VehicleSelection::showDialogs() {
+    const int p = activeObjectIdx;
+    if (p >= 1 && p < kOwnedFlags && cash() > chargedPrice(p) && lockedAt(p)) unlockDialog->setActive(true);
+    else insuficientCash->setActive(true);
+}
+
+void VehicleSelection::UnlockYesFun() {
+    eng::OperationScope op("UnlockYesFun");
+    playClickSound();
+    unlockFunction();
+    unlockDialog->setActive(false);
+}
+
+void VehicleSelection::unlockFunction() {
+    const int p = activeObjectIdx;
+    if (p < 1 || p >= kOwnedFlags) return;
+    const int have = cash(), cost = chargedPrice(p);
+    if (have < cost) return;
+    prefs().setInt(keys::TotalEarning, have - cost);
+    prefs().setInt(keys::VehicleOwned[p], 1);
+    eng::log().info(kTag, "bought position {} for {}", p, cost);
+}
+
+void VehicleSelection::UnlockNoBtn() {
+    eng::OperationScope op("UnlockNoBtn");
+    playClickSound();
+    unlockDialog->setActive(false);
+}
+
+void VehicleSelection::CashOKBtnFun() {
+    eng::OperationScope op("CashOKBtnFun");
+    playClickSound();
+    insuficientCash->setActive(false);
+}
+
+void VehicleSelection::BackButtonFun() {
+    eng::OperationScope op("BackButtonFun");
+    playClickSound();
+    loading->setActive(true);
+    check = true;
+    startSequence(waitforback(), "waitforback");
+}
+
+eng::Sequence VehicleSelection::waitforback() {
+    co_await eng::waitSeconds(kLeaveWait);
+    vehcicleselectionPanel->setActive(false);
+    vehicleSelectionScript->setActive(false);
+    mainMenuScript->setActive(true);
+    mainMenuPanel->setActive(true);
+    MainmenuCam->setActive(true);
+    VehicleCam->setActive(false);
+    loading->setActive(false);
+    loadingbar->setValue(0, false);
+    check = false;
+}
+
+void VehicleSelection::RewardedAdDiaglogue() { RewardedVideoAd->setActive(true); }
+
+void VehicleSelection::showAd() {
+    eng::OperationScope op("showAd");
+    const int pick = engine().randomRange(1, 3);
+    playClickSound();
+    if (pick == 1) eng::log().info(kTag, "rewarded video from the first network");
+    else eng::log().info(kTag, "rewarded video from the second network");
+    RewardedVideoAd->setActive(false);
+    eng::RewardedVideo* video = eng::findRewardedVideo(engine());
+    if (!video) {
+        eng::log().warn(kTag, "no rewarded video to play");
+        rewardfail->setActive(true);
+        return;
+    }
+    // The handlers run later, perhaps after the garage closed: they look the garage up again.
+    const eng::Ref<VehicleSelection> self(this);
+    const bool started = video->show({[self] {
+                                          if (VehicleSelection* g = self.get()) {
+                                              g->GiveReward();
+                                              g->rewardsuccess->setActive(true);
+                                          }
+                                      },
+                                      [self] {
+                                          if (VehicleSelection* g = self.get()) g->rewardfail->setActive(true);
+                                      }});
+    if (!started) eng::log().info(kTag, "a rewarded video is playing already");
+}
+
+void VehicleSelection::GiveReward() {
+    eng::OperationScope op("GiveReward");
+    prefs().setInt(keys::TotalEarning, addClamped(cash(), kReward));
+}
+
+void VehicleSelection::RewardSuccess() { rewardsuccess->setActive(false); }
+void VehicleSelection::RewardFail() { rewardfail->setActive(false); }
+
+void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
+    using V = VehicleSelection;
+    t.field("click", &V::click).field("SettingsClick", &V::SettingsClick).field("isLocked", &V::isLocked);
+    t.field("price", &V::price).field("totalEarningTxt", &V::totalEarningTxt).field("lockedImage", &V::lockedImage);
+    t.field("activeObjectIdx", &V::activeObjectIdx).field("rightButton", &V::rightButton).field("leftButton", &V::leftButton);
+    t.field("vehicleList", &V::vehicleList);
+    t.field("Vehicle2Price", &V::Vehicle2Price).field("Vehicle3Price", &V::Vehicle3Price).field("Vehicle4Price", &V::Vehicle4Price);
+    t.field("Vehicle5Price", &V::Vehicle5Price).field("Vehicle6Price", &V::Vehicle6Price).field("Vehicle7Price", &V::Vehicle7Price);
+    t.field("Vehicle8Price", &V::Vehicle8Price);
+    t.field("unlockDialog", &V::unlockDialog).field("insuficientCash", &V::insuficientCash);
+    t.field("Car_Specs", &V::Car_Specs);
+    t.custom(
+        "vehiclepricetext", "ints", [](const V& v) { return eng::Json(v.vehiclepricetext); },
+        [](V& v, const eng::Json& j, eng::FieldLoader&) {
+            if (!j.is_array()) throw eng::FieldError("expected an array of whole numbers");
+            v.vehiclepricetext.clear();
+            for (const eng::Json& x : j) v.vehiclepricetext.push_back(eng::detail::loadInt(x));
+        });
+    t.field("vehcicleselectionPanel", &V::vehcicleselectionPanel).field("mainMenuPanel", &V::mainMenuPanel);
+    t.field("mainMenuScript", &V::mainMenuScript).field("levelSelectionPanel", &V::levelSelectionPanel);
+    t.field("levelSelectionScript", &V::levelSelectionScript).field("loading", &V::loading);
+    t.field("vehicleSelectionScript", &V::vehicleSelectionScript).field("buyBtn", &V::buyBtn);
+    t.field("rewardsuccess", &V::rewardsuccess).field("rewardfail", &V::rewardfail).field("RewardedVideoAd", &V::RewardedVideoAd);
+    t.field("loadingbar", &V::loadingbar).field("check", &V::check);
+    t.field("MainmenuCam", &V::MainmenuCam).field("VehicleCam", &V::VehicleCam);
+    t.field("vehicleName", &V::vehicleName);
+    t.custom(
+        "vehicleNames", "strings", [](const V& v) { return eng::Json(v.vehicleNames); },
+        [](V& v, const eng::Json& j, eng::FieldLoader&) {
+            if (!j.is_array()) throw eng::FieldError("expected an array of names");
+            v.vehicleNames.clear();
+            for (const eng::Json& x : j) v.vehicleNames.push_back(eng::detail::loadString(x));
+        });
+    t.op("LeftFun", &V::LeftFun).op("RightFun", &V::RightFun).op("NextBtnFun", &V::NextBtnFun);
+    t.op("BackButtonFun", &V::BackButtonFun).op("UnlockYesFun", &V::UnlockYesFun).op("UnlockNoBtn", &V::UnlockNoBtn);
+    t.op("CashOKBtnFun", &V::CashOKBtnFun).op("RewardedAdDiaglogue", &V::RewardedAdDiaglogue).op("showAd", &V::showAd);
+    t.op("GiveReward", &V::GiveReward).op("RewardSuccess", &V::RewardSuccess).op("RewardFail", &V::RewardFail);
+}
+
+}  // namespace game

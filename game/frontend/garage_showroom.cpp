@@ -1,0 +1,89 @@
+#include "game/frontend/garage_showroom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/render/components.h"
+#include "engine/render/model_library.h"
+#include "engine/ui/widgets.h"
+#include "game/frontend/VehicleSelection.h"
+#include "game/frontend/vehicle_catalog.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kTag = "garage";
+
+bool knownModel(const std::string& name) {
+    const auto& names = eng::modelNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void setText(eng::GameObject& panel, const char* path, const std::string& text) {
+    eng::Ref<eng::GameObject> o = panel.scene().findPath(panel.path() + "/" + path);
+    if (eng::Text* t = o ? o->getComponent<eng::Text>().get() : nullptr) t->text = text;
+}
+
+/// The bar's fill spans `fraction` of its track.
+void setBar(eng::GameObject& panel, const char* path, float fraction) {
+    eng::Ref<eng::GameObject> o = panel.scene().findPath(panel.path() + "/" + path);
+    if (eng::Image* img = o ? o->getComponent<eng::Image>().get() : nullptr) img->anchorMax.x = fraction;
+}
+}  // namespace
+
+void GarageShowroom::created() {
+    eng::OperationScope op("created");
+    std::vector<GarageVehicle> fleet;
+    std::string error;
+    if (!readGarageVehicles(engine().config().contentDir, fleet, error)) {
+        eng::log().error(kTag, "{}; the garage keeps the scene's vehicles", error);
+        return;
+    }
+    VehicleSelection& g = *garage;
+    eng::GameObject& table = *turntable;
+    g.vehicleList.clear();
+    g.Car_Specs.clear();
+    g.vehiclepricetext.clear();
+    g.vehicleNames.clear();
+    int* prices[] = {nullptr, &g.Vehicle2Price, &g.Vehicle3Price, &g.Vehicle4Price, &g.Vehicle5Price, &g.Vehicle6Price, &g.Vehicle7Price, &g.Vehicle8Price};
+    for (size_t i = 0; i < fleet.size(); ++i) {
+        const GarageVehicle& v = fleet[i];
+        eng::GameObject& car = scene().createObject(v.name, &table);
+        auto& mesh = car.addComponent<eng::MeshRenderer>();
+        // The colour tints a light body; the taxi's own paint is its model's.
+        mesh.mesh = knownModel(v.model) ? v.model : "sedan";
+        if (mesh.mesh != "taxi") mesh.material.color = v.color;
+        car.setActive(false);
+        g.vehicleList.emplace_back(&car);
+
+        eng::GameObject& spec = scene().instantiate(*specTemplate);
+        spec.setName("Spec " + std::to_string(i + 1));
+        spec.setParent(specParent.get(), false);
+        const SpecBars bars = specBars(v, fleet);
+        setText(spec, "Speed/Value", fmt::format("{:.0f} km/h", v.maxSpeed));
+        setBar(spec, "Speed/Track/Fill", bars.topSpeed);
+        setText(spec, "Acceleration/Value", fmt::format("{:.1f} s", bars.accelerationSeconds));
+        setBar(spec, "Acceleration/Track/Fill", bars.acceleration);
+        setText(spec, "Handling/Value", fmt::format("{:.0f}%", bars.handling * 100));
+        setBar(spec, "Handling/Track/Fill", bars.handling);
+        spec.setActive(false);
+        g.Car_Specs.emplace_back(&spec);
+
+        g.vehiclepricetext.push_back(v.displayPrice);
+        g.vehicleNames.push_back(v.name);
+        if (i >= 1 && i < std::size(prices)) *prices[i] = v.price;
+    }
+    eng::log().info(kTag, "{} vehicles from vehicles.json", fleet.size());
+}
+
+void GarageShowroom::describe(eng::TypeBuilder<GarageShowroom>& t) {
+    t.field("garage", &GarageShowroom::garage).field("turntable", &GarageShowroom::turntable);
+    t.field("specTemplate", &GarageShowroom::specTemplate).field("specParent", &GarageShowroom::specParent);
+}
+
+void Turntable::tick() { self().rotate(eng::Vec3(0, 1, 0), degreesPerSecond * deltaTime(), eng::Space::World); }
+
+void Turntable::describe(eng::TypeBuilder<Turntable>& t) { t.field("degreesPerSecond", &Turntable::degreesPerSecond); }
+
+}  // namespace game
