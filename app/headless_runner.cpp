@@ -66,6 +66,10 @@ int runHeadless(const AppOptions& o) {
             return kExitFailed;
         }
     }
+    if (pilot.failed()) {
+        reportFatal("--autopilot: the run could not reach a level's end (see the log)");
+        return kExitFailed;
+    }
     if (player.failures() > 0) {
         reportFatal(std::to_string(player.failures()) + " script actions could not run (see the log)");
         return kExitFailed;

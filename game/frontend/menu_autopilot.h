@@ -28,6 +28,8 @@ public:
     /// From the runner's before-frame hook: feeds this frame's taps and drags.
     void beforeFrame(eng::Engine& engine);
     bool finished(eng::Engine& engine) const;
+    /// True when it stopped without reaching a level's end (a level that will not open).
+    bool failed() const { return gaveUp_; }
 
 private:
     void menus(eng::Engine& engine);
