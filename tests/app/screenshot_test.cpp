@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/window/png_file.h"
-#include "support/taxi_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int count(const eng::Picture& p, int x0, int y0, int x1, int y1, F match) {
 }
 
 TEST(Screenshot, Level1ShowsStreetTaxiAndEarningsLabel) {
-    testing_support::TaxiTempDir dir;
+    testing_support::TempDir dir;
     const std::string png = dir.file("level1.png");
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TAXI_BINARY +
                             "' --scene Level1 --size 1280x720 --frames 30 --quiet --screenshot '" + png +

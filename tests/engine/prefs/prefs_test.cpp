@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using eng::PrefStore;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testing_support::TempDir;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/types.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +34,10 @@ struct RunResult {
 
 /// A content folder, a preference file and a log of its own for each test.
 struct RunnerTest : ::testing::Test {
-    fs::path dir;
+    testing_support::TempDir temp;
+    const fs::path& dir = temp.path();
 
     RunnerTest() {
-        std::string pattern = (fs::temp_directory_path() / "taxi-runner-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
         write("content/scenes.json", R"([{"name": "Menu", "file": "scenes/Menu.json"},
             {"name": "Scene B", "file": "scenes/B.json"},
             {"name": "Broken", "file": "scenes/Broken.json"},
@@ -54,12 +54,7 @@ struct RunnerTest : ::testing::Test {
         write("content/scenes/B.json", R"({"objects": [{"name": "B Root"}]})");
         write("content/scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Camera", "fieldOfView": "wide"}]}]})");
     }
-    ~RunnerTest() override { fs::remove_all(dir); }
-
-    void write(const std::string& rel, const std::string& text) const {
-        fs::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) const { temp.write(rel, text); }
 
     RunResult run(const std::vector<std::string>& args, const std::string& script = "") const {
         std::string cmd = shellQuoted(TAXI_BINARY) + " --headless --quiet --content " + shellQuoted((dir / "content").string()) +

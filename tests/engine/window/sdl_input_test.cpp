@@ -9,7 +9,7 @@
 #include "engine/core/script.h"
 #include "engine/ui/widgets.h"
 #include "engine/window/desktop.h"
-#include "support/engine_fixture.h"
+#include "support/hidden_window.h"
 
 namespace {
 
@@ -27,16 +27,10 @@ struct SdlInput : ::testing::Test {
 #endif
         eng::registerEngineTypes();
         eng::registerType<ClickCounter>("ClickCounter", true, [](eng::TypeBuilder<ClickCounter>& t) { t.op("click", &ClickCounter::click); });
-        eng::DesktopWindow::useOffscreenWithoutDisplay();
-        eng::WindowSettings s;
-        s.size = {400, 240};
-        s.hidden = true;
-        s.vsync = false;
-        s.audio = false;
-        std::string error;
-        window = eng::DesktopWindow::open(s, error);
-        ASSERT_TRUE(window) << error;
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{}, window->platform(), *prefs);
+        hidden = std::make_unique<testing_support::HiddenWindow>(glm::ivec2{400, 240});
+        ASSERT_TRUE(hidden->window) << hidden->error;
+        window = hidden->window.get();
+        engine = hidden->engine.get();
         eng::Scene& scene = engine->newScene();
         auto& o = scene.createObject("Gas");
         counter = &o.addComponent<ClickCounter>();
@@ -67,9 +61,9 @@ struct SdlInput : ::testing::Test {
         SDL_PushEvent(&e);
     }
 
-    std::unique_ptr<eng::PrefStore> prefs = eng::makeMemoryPrefs();
-    std::unique_ptr<eng::DesktopWindow> window;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<testing_support::HiddenWindow> hidden;
+    eng::DesktopWindow* window = nullptr;
+    eng::Engine* engine = nullptr;
     ClickCounter* counter = nullptr;
     eng::Button* button = nullptr;
 };

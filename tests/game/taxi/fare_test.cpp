@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/state/keys.h"
 #include "support/taxi_fixture.h"
-#include "support/taxi_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using namespace testing_support;
 
 TEST(TaxiFare, EarningsAddUpAcrossRunsAndTheCountStartsOverInEachLevel) {
     GameTypes types;
-    TaxiTempDir dir;
+    TempDir dir;
     const std::string path = dir.file("prefs.sqlite");
     const struct {
         const char* level;

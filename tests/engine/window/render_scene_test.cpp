@@ -17,6 +17,8 @@
 #include "engine/window/png_file.h"
 #include "game/register.h"
 #include "support/engine_fixture.h"
+#include "support/hidden_window.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -51,17 +53,10 @@ struct Render : ::testing::Test {
         // optimised build runs these tests; the game's drawing was checked under ASan by hand.
         GTEST_SKIP() << "OpenGL through llvmpipe is not run under AddressSanitizer";
 #endif
-        eng::DesktopWindow::useOffscreenWithoutDisplay();
-        eng::WindowSettings s;
-        s.size = {kWidth, kHeight};
-        s.hidden = true;
-        s.vsync = false;
-        s.audio = false;
-        std::string error;
-        window = eng::DesktopWindow::open(s, error);
-        ASSERT_TRUE(window) << error;
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{}, window->platform(), *prefs);
-        engine->setRenderer(&window->renderer());
+        hidden = std::make_unique<testing_support::HiddenWindow>(glm::ivec2{kWidth, kHeight});
+        ASSERT_TRUE(hidden->window) << hidden->error;
+        window = hidden->window.get();
+        engine = hidden->engine.get();
     }
 
     eng::Scene& streetCorner() {
@@ -111,9 +106,9 @@ struct Render : ::testing::Test {
         return f;
     }
 
-    std::unique_ptr<eng::PrefStore> prefs = eng::makeMemoryPrefs();
-    std::unique_ptr<eng::DesktopWindow> window;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<testing_support::HiddenWindow> hidden;
+    eng::DesktopWindow* window = nullptr;
+    eng::Engine* engine = nullptr;
     eng::GameObject* cube = nullptr;
     eng::MeshRenderer* cubeRenderer = nullptr;
 };
@@ -225,11 +220,11 @@ TEST_F(Render, LowerGuiDepthLandsOnTopAndGuiSpaceRunsDown) {
 TEST_F(Render, ScreenshotsAreThePngOfTheLastFrame) {
     streetCorner();
     const Frame f = draw();
-    const std::string path = (std::filesystem::temp_directory_path() / "taxi_render_test_shot.png").string();
+    testing_support::TempDir dir;
+    const std::string path = dir.file("shot.png");
     ASSERT_TRUE(window->saveScreenshot(path));
     eng::Picture p;
     ASSERT_TRUE(eng::readPng(path, p));
-    std::filesystem::remove(path);
     EXPECT_EQ(p.width, kWidth);
     EXPECT_EQ(p.height, kHeight);
     EXPECT_EQ(p.rgba, f.rgba);
@@ -256,7 +251,6 @@ TEST_F(Render, TheTestStreetSceneDrawsItsModelsAndHud) {
 }
 
 TEST_F(Render, Level1DrawsAStreetScene) {
-    if (!std::filesystem::exists(std::string(TAXI_CONTENT_DIR) + "/scenes/Level1.json")) GTEST_SKIP() << "no Level1 yet";
     game::registerGameTypes();
     ASSERT_TRUE(eng::installContentScenes(*engine, TAXI_CONTENT_DIR));
     ASSERT_TRUE(engine->loadSceneNow("Level1"));

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/window/gl_font.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST(FontFile, CutOffOrDamagedFontsAreRefused) {
         {"eight bytes", {font.begin(), font.begin() + 8}},
         {"not a font", std::vector<char>(4096, 'x')},
     };
-    const std::string path = (std::filesystem::temp_directory_path() / "taxi_render_font_test.ttf").string();
+    testing_support::TempDir dir;
+    const std::string path = dir.file("cut.ttf");
     for (const Case& c : cases) {
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -44,7 +46,6 @@ TEST(FontFile, CutOffOrDamagedFontsAreRefused) {
         EXPECT_FALSE(f.load({path})) << c.what;
         EXPECT_FALSE(f.ready()) << c.what;
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace

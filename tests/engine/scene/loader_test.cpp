@@ -11,6 +11,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/widgets.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,18 +37,11 @@ void registerProbe() {
 }
 
 /// A content folder of its own, removed afterwards.
-struct TempContent {
-    fs::path dir;
+struct TempContent : testing_support::TempDir {
+    const fs::path& dir = path();
     TempContent() {
-        std::string pattern = (fs::temp_directory_path() / "taxi-scene-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "templates");
-    }
-    ~TempContent() { fs::remove_all(dir); }
-    void write(const std::string& rel, const std::string& text) const {
-        fs::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
     }
     std::string label(const std::string& rel) const { return (dir / rel).lexically_normal().string(); }
 };

@@ -11,7 +11,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/state/keys.h"
 #include "support/taxi_fixture.h"
-#include "support/taxi_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ bool hasComponent(const eng::Json& object, const std::string& type) {
 }
 
 TEST(Level1Run, TheAutopilotServesEveryGroupAndLeavesNoWalkerBehind) {
-    testing_support::TaxiTempDir dir;
+    testing_support::TempDir dir;
     const std::string dump = dir.file("dump.json");
     const std::string cmd = quoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --autopilot --frames 20000" +
                             " --dump " + quoted(dump) + " --prefs " + quoted(dir.file("prefs.sqlite")) +
