@@ -1,6 +1,6 @@
 #include "game/register.h"
 
-#include "engine/core/engine_types.h"
+#include "engine/scene/engine_types.h"
 #include "game/controls/SmoothFollowCSharp.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/null_audio.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/types.h"

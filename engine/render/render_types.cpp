@@ -1,4 +1,3 @@
-#include "engine/audio/audio_source.h"
 #include "engine/core/types.h"
 #include "engine/render/components.h"
 #include "engine/render/model_library.h"
@@ -30,8 +29,6 @@ Material loadMaterial(const Json& v) {
 Json materialJson(const Material& m) { return saveMaterial(m); }
 
 void registerRenderTypes() {
-    // Sound sources register with the renderers: the engine's type list has one entry for both.
-    registerAudioTypes();
     registerModelCollisionMeshes();
     registerType<MeshRenderer>("MeshRenderer", false, [](TypeBuilder<MeshRenderer>& t) {
         t.field("mesh", &MeshRenderer::mesh).field("visible", &MeshRenderer::visible);

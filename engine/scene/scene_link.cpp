@@ -1,6 +1,6 @@
 #include "engine/scene/scene_link.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/types.h"
 
 namespace eng {

@@ -130,7 +130,6 @@ void describeElement(TypeBuilder<T>& t) {
 }
 }  // namespace
 
-void registerTouchDriveControls();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
@@ -163,7 +162,6 @@ void registerUiTypes() {
         t.op("setValue", &Slider::setValueOp);
     });
     registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
-    registerTouchDriveControls();
 }
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 // ground plane and `height` above it, swings round to the target's yaw and rises or sinks
 // smoothly, and always looks at the target. Runs after every frame tick; with no such object it
 // stays put that frame.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

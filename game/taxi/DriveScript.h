@@ -10,7 +10,7 @@
 // them reports the first missing piece once when it starts and drives on without the job, so
 // a broken scene never leaves the taxi held for good. A pickup marker whose group has no
 // Passenger component is switched off with one error line instead of holding the taxi.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace eng {
 class Animation;

@@ -7,7 +7,7 @@
 // walks without it.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 // and is still removed on time.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/autopilot.h"
+#include "engine/vehicle/autopilot.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"

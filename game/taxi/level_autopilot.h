@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "game/taxi/road_router.h"
 
 namespace eng {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/engine_types.h"
 #include "engine/prefs/prefs.h"
 #include "engine/window/desktop.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/anim/animation.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "support/engine_fixture.h"
 
 using testing_support::EngineFixture;

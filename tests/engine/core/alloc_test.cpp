@@ -1,7 +1,7 @@
 // A steady-state frame of ticking scripts and waiting sequences makes no heap allocation.
 #include <gtest/gtest.h>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
 

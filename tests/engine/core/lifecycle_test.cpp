@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "support/engine_fixture.h"
 
 using testing_support::EngineFixture;

@@ -2,7 +2,7 @@
 // next script still runs; one error line names the script, the operation and the field.
 #include <gtest/gtest.h>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "support/engine_fixture.h"
 
 using testing_support::EngineFixture;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "support/alloc_counter.h"
 #include "support/engine_fixture.h"
 #include "support/physics_scene.h"

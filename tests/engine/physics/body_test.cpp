@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "support/engine_fixture.h"
 #include "support/physics_scene.h"
 

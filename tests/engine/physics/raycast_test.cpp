@@ -17,7 +17,7 @@ namespace {
 struct PhysicsRaycast : ::testing::Test {
     EngineFixture f;
     eng::Scene& scene = f.scene;
-    eng::PhysicsWorld& world = *scene.physics();
+    eng::PhysicsWorld& world = scene.ensurePhysics();
     eng::GameObject& near = addBox(scene, "Near", {0, 0, 5});
     eng::GameObject& far = addBox(scene, "Far", {0, 0, 10});
 

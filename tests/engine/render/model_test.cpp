@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine_types.h"
+#include "engine/scene/engine_types.h"
 #include "engine/physics/collision_mesh.h"
 #include "engine/render/model_library.h"
 #include "engine/render/picture_art.h"

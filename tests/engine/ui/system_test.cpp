@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"

@@ -2,7 +2,8 @@
 // city blocks and stops on the target.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
+#include "engine/vehicle/player_car_input.h"
 #include "support/engine_fixture.h"
 #include "support/physics_scene.h"
 

@@ -2,7 +2,9 @@
 // components that write its control.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/player_car_input.h"
 #include "support/engine_fixture.h"
 #include "support/physics_scene.h"
 
@@ -149,12 +151,13 @@ TEST_F(Car, PlayerInputSteersSmoothlyAndStandsAsideForTheAutopilot) {
     EXPECT_EQ(car.control.steer, 1);
     f.engine.input().setKey(eng::Key::Up, false);
     f.engine.input().setKey(eng::Key::D, false);
-    input.touchControls.brake = true;
-    input.touchControls.left = true;
+    f.engine.input().setKey(eng::Key::S, true);
+    f.engine.input().setKey(eng::Key::Left, true);
     f.frames(60);
     EXPECT_EQ(car.control.brake, 1);
     EXPECT_EQ(car.control.steer, -1);
-    input.touchControls = {};
+    f.engine.input().setKey(eng::Key::S, false);
+    f.engine.input().setKey(eng::Key::Left, false);
 
     auto& pilot = t.object->addComponent<eng::Autopilot>();
     pilot.setRoute({t.object->position() + Vec3(0, 0, 50)});
@@ -164,6 +167,47 @@ TEST_F(Car, PlayerInputSteersSmoothlyAndStandsAsideForTheAutopilot) {
     pilot.cancel();
     f.frames(1);
     EXPECT_EQ(car.control.brake, 1);
+    input.setEnabled(false);
+    EXPECT_EQ(car.control.brake, 0) << "a driver that goes lets go of the car";
+}
+
+/// A driver that hands the car the same control every frame, as a steering wheel or a
+/// scripted input would.
+class FixedDriver : public eng::Component {
+public:
+    eng::CarControl wish;
+    void tick() override { gameObject().getComponent<eng::CarController>()->drive(*this, wish); }
+};
+
+TEST_F(Car, DriversCombineTheLargerSteeringAndTheHarderPedal) {
+    eng::registerType<FixedDriver>("FixedDriver", false);
+    auto& wheel = t.object->addComponent<FixedDriver>();
+    auto& keys = t.object->addComponent<FixedDriver>();
+    wheel.wish = {-0.3f, 0.5f, 0, false};
+    keys.wish = {0.8f, 0.2f, 0.1f, true};
+    f.frames(1);
+    EXPECT_FLOAT_EQ(car.control.steer, 0.8f) << "the larger steering magnitude wins";
+    EXPECT_FLOAT_EQ(car.control.throttle, 0.5f);
+    EXPECT_FLOAT_EQ(car.control.brake, 0.1f);
+    EXPECT_TRUE(car.control.handbrake);
+
+    wheel.wish.steer = -0.9f;
+    f.frames(1);
+    EXPECT_FLOAT_EQ(car.control.steer, -0.9f) << "whichever side is turned harder";
+    keys.setEnabled(false);
+    car.release(keys);
+    f.frames(1);
+    EXPECT_FLOAT_EQ(car.control.throttle, 0.5f);
+    EXPECT_FALSE(car.control.handbrake) << "a released driver no longer counts";
+
+    auto& pilot = t.object->addComponent<eng::Autopilot>();
+    pilot.setRoute({t.object->position() + Vec3(0, 0, 50)});
+    f.frames(2);
+    EXPECT_TRUE(car.piloted());
+    EXPECT_NE(car.control.steer, -0.9f) << "while the autopilot drives, other drivers stand aside";
+    pilot.cancel();
+    f.frames(1);
+    EXPECT_FLOAT_EQ(car.control.steer, -0.9f);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The on-screen driving controls template: held buttons drive the car's touch flags.
+// The on-screen driving controls template: held buttons drive the car.
 #include <gtest/gtest.h>
 
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_input.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_loader.h"
-#include "engine/ui/touch_drive_controls.h"
+#include "engine/vehicle/touch_drive_controls.h"
 #include "support/engine_fixture.h"
 
 using testing_support::EngineFixture;
@@ -15,13 +16,13 @@ TEST(DrivingControls, HeldPedalsAndArrowsDriveTheCarUntilTheControlsGo) {
     EngineFixture f;
     f.platform.setScreenSize({800, 480});
     eng::scene::SourceText file{"drive.json", R"({"objects": [
-        {"name": "Taxi", "components": [{"type": "PlayerCarInput"}]},
+        {"name": "Taxi", "components": [{"type": "CarController"}, {"type": "PlayerCarInput"}]},
         {"template": "ui_driving_controls", "name": "Controls"}]})"};
     eng::scene::ContentTemplates templates(TAXI_CONTENT_DIR);
     auto scene = eng::buildSceneFromText(f.engine, "Drive", -1, file, templates);
     ASSERT_TRUE(scene);
     eng::Scene& s = f.engine.setScene(std::move(scene));
-    eng::PlayerCarInput& car = s.find("Taxi")->getComponent<eng::PlayerCarInput>().need();
+    eng::CarController& car = s.find("Taxi")->getComponent<eng::CarController>().need();
 
     auto& in = f.engine.input();
     f.engine.onBeforeFrame = [&] {
@@ -31,20 +32,21 @@ TEST(DrivingControls, HeldPedalsAndArrowsDriveTheCarUntilTheControlsGo) {
     f.engine.frame();
     f.engine.onBeforeFrame = nullptr;
     f.engine.frame();
-    EXPECT_TRUE(car.touchControls.throttle);
-    EXPECT_TRUE(car.touchControls.left);
-    EXPECT_FALSE(car.touchControls.brake);
-    EXPECT_FALSE(car.touchControls.right);
+    EXPECT_EQ(car.control.throttle, 1);
+    EXPECT_LT(car.control.steer, 0) << "steering left, eased in";
+    EXPECT_EQ(car.control.brake, 0);
 
     f.engine.onBeforeFrame = [&] { in.touch(1, eng::TouchPhase::Ended, {748, 70}); };
     f.engine.frame();
     f.engine.onBeforeFrame = nullptr;
     f.engine.frame();
-    EXPECT_FALSE(car.touchControls.throttle);
-    EXPECT_TRUE(car.touchControls.left);
+    EXPECT_EQ(car.control.throttle, 0);
+    EXPECT_LT(car.control.steer, 0);
 
     s.find("Controls")->setActive(false);
-    EXPECT_FALSE(car.touchControls.left) << "hidden controls let go of the car";
+    f.engine.frame();
+    EXPECT_EQ(car.control.steer, 0) << "hidden controls let go of the car";
+    EXPECT_EQ(car.control.throttle, 0);
 }
 
 }  // namespace

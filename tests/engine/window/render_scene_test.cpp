@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/render/components.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_loader.h"

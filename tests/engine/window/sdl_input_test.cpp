@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 #include "engine/window/desktop.h"
 #include "support/hidden_window.h"

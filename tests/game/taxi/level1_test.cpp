@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_input.h"
 #include "engine/scene/scene_loader.h"
 #include "game/state/keys.h"
 #include "support/taxi_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include <algorithm>
 
@@ -13,6 +13,10 @@ Engine::Engine(EngineConfig cfg, Platform& platform, PrefStore& prefs)
 Engine::~Engine() {
     readyScene_.reset();
     scene_.reset();
+}
+
+PhysicsWorldPtr Engine::createPhysics(Scene& scene) {
+    return adoptPhysicsWorld(createPhysicsWorld(scene));
 }
 
 int Engine::randomRange(int min, int maxExclusive) {
@@ -142,8 +146,8 @@ void Engine::frame(double realDt) {
         s->sequences().resumeDue();
         s->runAfterTicks();
         gui_.beginPass();
-        s->runGui();
-        if (renderer_) renderer_->render(*s, gui_);
+        s->runGui([this] { gui_.resetState(); });
+        renderer_->render(*s, gui_);
         s->sequences().resumeEndOfFrame();
         s->endOfFrame();
     }

@@ -1,7 +1,6 @@
-#include "engine/core/engine_types.h"
+#include "engine/scene/engine_types.h"
 
 #include "engine/core/types.h"
-#include "engine/physics/physics.h"
 
 namespace eng {
 
@@ -10,6 +9,8 @@ void registerRenderTypes();
 void registerUiTypes();
 void registerSceneTypes();
 void registerAnimationTypes();
+void registerAudioTypes();
+void registerVehicleTypes();
 
 void registerEngineTypes() {
     static bool done = false;
@@ -20,6 +21,8 @@ void registerEngineTypes() {
     registerUiTypes();
     registerSceneTypes();
     registerAnimationTypes();
+    registerAudioTypes();
+    registerVehicleTypes();
 }
 
 }  // namespace eng

@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_host.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/renderer.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
 
-class Renderer {
-public:
-    virtual ~Renderer() = default;
-    /// Draws the scene through its cameras, then the UI and the GUI pass's commands.
-    virtual void render(Scene& scene, const ImmediateGui& gui) = 0;
-};
-
+// The sound backend; engine/audio sits above the runtime and reaches it through audio().
 class AudioBackend;
 
 struct EngineConfig {
@@ -45,15 +41,20 @@ struct AsyncLoad {
     float progress = 0;          // 0..1; 0.9 when ready and waiting for activation
 };
 
-class Engine {
+class Engine final : public SceneHost {
 public:
     using SceneLoader = std::function<std::unique_ptr<Scene>(Engine&, const std::string& name, int buildIndex)>;
 
     Engine(EngineConfig cfg, Platform& platform, PrefStore& prefs);
-    ~Engine();
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& config() const { return cfg_; }
-    Time& time() { return time_; }
+    Time& time() override { return time_; }
+    Engine& engine() override { return *this; }
+    /// The Bullet world a scene gets once something in it needs physics.
+    PhysicsWorldPtr createPhysics(Scene& scene) override;
     const Time& time() const { return time_; }
     float timeScale() const { return time_.timeScale; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
@@ -63,8 +64,9 @@ public:
     void setPrefs(PrefStore& p) { prefs_ = &p; }
     ImmediateGui& gui() { return gui_; }
     UiSystem& ui() { return ui_; }
-    void setRenderer(Renderer* r) { renderer_ = r; }
-    Renderer* renderer() const { return renderer_; }
+    /// Null puts back the renderer that draws nothing.
+    void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
+    Renderer& renderer() const { return *renderer_; }
     void setAudio(AudioBackend* a) { audio_ = a; }
     AudioBackend* audio() const { return audio_; }
 
@@ -104,7 +106,8 @@ private:
     EngineConfig cfg_;
     Platform& platform_;
     PrefStore* prefs_;
-    Renderer* renderer_ = nullptr;
+    NullRenderer nullRenderer_;
+    Renderer* renderer_ = &nullRenderer_;
     AudioBackend* audio_ = nullptr;
     Time time_;
     Input input_;

@@ -1,11 +1,11 @@
-#include "engine/physics/autopilot.h"
+#include "engine/vehicle/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
 
 namespace eng {
 
@@ -54,6 +54,7 @@ void Autopilot::setRoute(std::vector<Vec3> points) {
     }
     cornerLimit_.back() = 0;
     hasRoute_ = true;
+    if (CarController* car = gameObject().getComponent<CarController>().get()) car->setPilot(this);
     remaining_ = progress(start).remaining;
 }
 
@@ -63,12 +64,12 @@ void Autopilot::cancel() {
     arrived_ = false;
     route_.clear();
     if (!had) return;
-    if (CarController* car = gameObject().getComponent<CarController>().get()) car->control = CarControl{};
+    if (CarController* car = gameObject().getComponent<CarController>().get()) car->setPilot(nullptr);
 }
 
 void Autopilot::disabled() {
     if (!hasRoute_) return;
-    if (CarController* car = gameObject().getComponent<CarController>().get()) car->control = CarControl{};
+    if (CarController* car = gameObject().getComponent<CarController>().get()) car->setPilot(nullptr);
 }
 
 void Autopilot::advance(const Vec3& pos) {
@@ -137,19 +138,20 @@ void Autopilot::drive(CarController& car, float targetSpeed, float steer, const 
         else if (v > 0.5f)
             c.brake = std::clamp(-0.25f * error, 0.0f, 1.0f);
     }
-    car.control = c;
+    car.drive(*this, c);
 }
 
 void Autopilot::tick() {
     if (!hasRoute_) return;
     CarController* car = gameObject().getComponent<CarController>().get();
     if (!car) {
-        if (!warned_) log().error("physics", "Autopilot on \"{}\": no CarController", gameObject().path());
+        if (!warned_) log().error("vehicle", "Autopilot on \"{}\": no CarController", gameObject().path());
         warned_ = true;
         return;
     }
+    if (!car->piloted()) car->setPilot(this);  // a car added after the route was set
     if (car->isHeld()) {  // waits, ready to go on when released
-        car->control = CarControl{};
+        car->drive(*this, CarControl{});
         return;
     }
     const Vec3 pos = flat(gameObject().position());
@@ -159,7 +161,7 @@ void Autopilot::tick() {
     const float v = car->forwardSpeed();
     if (arrived_ || (glm::length(route_.back() - pos) < arriveDistance && std::fabs(v) < 0.2f)) {
         arrived_ = true;
-        car->control = CarControl{0, 0, 0, true};
+        car->drive(*this, CarControl{0, 0, 0, true});
         return;
     }
     // Pure pursuit: the arc through a point ahead on the route.

@@ -1,7 +1,8 @@
 #pragma once
 // The player's car: a ray-cast vehicle on its object's RigidBody (with a BoxCollider chassis).
-// Whoever drives it (keyboard, gamepad, on-screen pedals, the autopilot) writes `control`;
-// the car reads it at every physics step.
+// Whoever drives it (keyboard and gamepad, on-screen pedals, a steering wheel, the autopilot,
+// a script) is a small component that hands the car a CarControl with drive(); the car reads
+// the merge of its drivers' latest controls, `control`, at every physics step.
 //
 //   car object: RigidBody (mass ~1200) + BoxCollider (chassis) + CarController
 //               [+ PlayerCarInput] [+ Autopilot]
@@ -11,7 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/input/input.h"
+#include "engine/vehicle/car_control.h"
 
 namespace eng {
 
@@ -52,8 +53,20 @@ public:
     /// Copies share no backend state.
     CarController(const CarController& o) : Component(o), CarSettings(o), control(o.control), wheelVisuals(o.wheelVisuals) {}
 
-    /// Read at every physics step.
+    /// What the car drives with at every physics step: the merge of its drivers' latest
+    /// controls (tests and tools may also set it directly).
     CarControl control;
+
+    /// `driver`'s control from now on, merged with the other drivers' (the larger steering
+    /// magnitude, the harder pedal, either handbrake). While a pilot holds the car only the
+    /// pilot's control counts.
+    void drive(const Component& driver, const CarControl& c);
+    /// `driver` stops driving (hidden, disabled): its last control no longer counts.
+    void release(const Component& driver);
+    /// The autopilot takes the car (or, with null, lets go: the control is zeroed).
+    void setPilot(const Component* driver);
+    /// A live pilot holds the car.
+    bool piloted() const;
     /// Optional wheel models, front left, front right, rear left, rear right; posed each frame.
     std::vector<Ref<GameObject>> wheelVisuals;
 
@@ -75,34 +88,18 @@ public:
 
     // Engine side.
     void beforePhysicsStep(float dt);
-    void* backendData = nullptr;
+    void* backendData = nullptr;  // the physics backend's vehicle entry
 
 private:
+    struct Wish {
+        Ref<Component> driver;
+        CarControl control;
+    };
     float steerLimitAt(float speed) const;
-};
+    void merge();
 
-/// On-screen controls that UI buttons hold down.
-struct TouchControls {
-    bool left = false;
-    bool right = false;
-    bool throttle = false;
-    bool brake = false;
-};
-
-/// Writes the car's control each frame from the keyboard (arrows or WASD, Space = handbrake),
-/// a gamepad and the on-screen controls, with the steering eased in and out. While an
-/// Autopilot on the same object drives, it leaves the control alone.
-class PlayerCarInput final : public Component {
-public:
-    float steerSpeed = 3;        // per second towards full lock
-    float steerReturnSpeed = 5;  // per second back to centre
-    TouchControls touchControls;
-
-    void tick() override;
-
-private:
-    float steer_ = 0;
-    bool warned_ = false;
+    std::vector<Wish> wishes_;
+    Ref<Component> pilot_;
 };
 
 }  // namespace eng

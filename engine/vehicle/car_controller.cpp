@@ -1,15 +1,12 @@
 // The car on Bullet's ray-cast vehicle: four wheels whose rays ignore triggers and the car
 // itself, all-wheel drive, brakes that reverse once the car stands, and a top-speed limiter.
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
-#include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/physics/autopilot.h"
 #include "engine/physics/bullet_world.h"
 
 namespace eng {
@@ -17,47 +14,6 @@ namespace eng {
 namespace bullet {
 
 namespace {
-
-struct WheelRay final : btCollisionWorld::RayResultCallback {
-    explicit WheelRay(const BodyEntry* self) : self_(self) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        return ownerBody(o) != self_;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-
-    btVector3 normal{0, 1, 0};
-
-private:
-    const BodyEntry* self_;
-};
-
-class WheelRaycaster final : public btVehicleRaycaster {
-public:
-    WheelRaycaster(btCollisionWorld& world, const BodyEntry* self) : world_(world), self_(self) {}
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        WheelRay ray(self_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = from.lerp(to, ray.m_closestHitFraction);
-        result.m_hitNormalInWorld = ray.normal.length2() > 0 ? ray.normal.normalized() : btVector3(0, 1, 0);
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-
-private:
-    btCollisionWorld& world_;
-    const BodyEntry* self_;
-};
 
 constexpr int kWheels = 4;
 
@@ -90,42 +46,96 @@ float limiter(float speed, float limit) { return std::clamp((limit - speed) / (0
 
 }  // namespace
 
-void BulletWorld::bindVehicle(VehicleEntry& v) {
-    BodyEntry* b = nullptr;
-    for (const auto& comp : v.car->gameObject().components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->backendData)
-            b = static_cast<BodyEntry*>(rb->backendData);
-    if (!b || !b->rb || b->vehicle) return;
-    v.body = b;
-    b->vehicle = &v;
-    v.raycaster = std::make_unique<WheelRaycaster>(*world_, b);
-    btRaycastVehicle::btVehicleTuning tuning;
-    v.vehicle = std::make_unique<btRaycastVehicle>(tuning, b->rb.get(), v.raycaster.get());
-    v.vehicle->setCoordinateSystem(0, 1, 2);
-    const CarSettings& s = *v.car;
-    for (int i = 0; i < kWheels; ++i)
-        v.vehicle->addWheel(toBt(wheelPosition(s, i) - b->comOffset), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                            s.suspensionRestLength, s.wheelRadius, tuning, i < 2);
-    applyTuning(s, *v.vehicle, *b);
-    applyBodyProps(*b, false);  // vehicles never fall asleep
-    setVehicleRunning(v, !b->kinematic);
-}
-
 }  // namespace bullet
 
 using bullet::BodyEntry;
 using bullet::VehicleEntry;
 
 namespace {
+
 VehicleEntry* vehicleOf(const CarController& c) { return static_cast<VehicleEntry*>(c.backendData); }
+
+/// The car as the Bullet world sees it.
+class CarClient final : public bullet::VehicleClient {
+public:
+    explicit CarClient(CarController& car) : car_(car) {}
+    GameObject& vehicleObject() const override { return car_.gameObject(); }
+    void setUpWheels(btRaycastVehicle& v, const BodyEntry& b) override {
+        btRaycastVehicle::btVehicleTuning tuning;
+        for (int i = 0; i < bullet::kWheels; ++i)
+            v.addWheel(bullet::toBt(bullet::wheelPosition(car_, i) - b.comOffset), btVector3(0, -1, 0),
+                       btVector3(-1, 0, 0), car_.suspensionRestLength, car_.wheelRadius, tuning, i < 2);
+        bullet::applyTuning(car_, v, b);
+    }
+    void beforePhysicsStep(float dt) override { car_.beforePhysicsStep(dt); }
+    void detached() override { car_.backendData = nullptr; }
+
+private:
+    CarController& car_;
+};
+
 }  // namespace
 
 void CarController::enabled() {
-    if (auto* w = bullet::bulletWorldOf(scene())) w->addVehicle(*this);
+    if (backendData) return;
+    scene().ensurePhysics();
+    if (auto* w = bullet::bulletWorldOf(scene())) backendData = &w->addVehicle(std::make_unique<CarClient>(*this));
 }
 
 void CarController::disabled() {
-    if (auto* w = bullet::bulletWorldOf(scene())) w->removeVehicle(*this);
+    if (auto* v = vehicleOf(*this))
+        if (auto* w = bullet::bulletWorldOf(scene())) w->removeVehicle(*v);
+    backendData = nullptr;
+}
+
+// --- drivers -----------------------------------------------------------------------------------
+
+void CarController::drive(const Component& driver, const CarControl& c) {
+    if (piloted() && pilot_.get() != &driver) return;
+    for (Wish& w : wishes_)
+        if (w.driver.get() == &driver) {
+            w.control = c;
+            merge();
+            return;
+        }
+    wishes_.push_back({Ref<Component>(const_cast<Component*>(&driver)), c});
+    merge();
+}
+
+void CarController::release(const Component& driver) {
+    std::erase_if(wishes_, [&driver](const Wish& w) { return w.driver.get() == &driver; });
+    if (pilot_.get() == &driver) pilot_.reset();
+    merge();
+}
+
+void CarController::setPilot(const Component* driver) {
+    if (driver) {
+        pilot_ = Ref<Component>(const_cast<Component*>(driver));
+        return;
+    }
+    if (Component* p = pilot_.get()) std::erase_if(wishes_, [p](const Wish& w) { return w.driver.get() == p; });
+    pilot_.reset();
+    merge();
+}
+
+bool CarController::piloted() const {
+    const Component* p = pilot_.get();
+    return p && p->isLive();
+}
+
+void CarController::merge() {
+    std::erase_if(wishes_, [](const Wish& w) { return !w.driver; });
+    if (wishes_.empty()) {  // the last driver let go: the car coasts
+        control = CarControl{};
+        return;
+    }
+    const Component* pilot = piloted() ? pilot_.get() : nullptr;
+    bool first = true;
+    for (const Wish& w : wishes_) {
+        if (pilot && w.driver.get() != pilot) continue;
+        control = first ? w.control : combine(control, w.control);
+        first = false;
+    }
 }
 
 float CarController::forwardSpeed() const {
@@ -221,38 +231,6 @@ void CarController::tick() {
         const btTransform& t = v->vehicle->getWheelTransformWS(i);
         w->setPositionAndRotation(bullet::toGlm(t.getOrigin()), bullet::toGlm(t.getRotation()));
     }
-}
-
-// --- player input ------------------------------------------------------------------------------
-
-void PlayerCarInput::tick() {
-    CarController* car = gameObject().getComponent<CarController>().get();
-    if (!car) {
-        if (!warned_) log().error("physics", "PlayerCarInput on \"{}\": no CarController", gameObject().path());
-        warned_ = true;
-        return;
-    }
-    if (Autopilot* pilot = gameObject().getComponent<Autopilot>().get(); pilot && pilot->isDriving()) {
-        steer_ = car->control.steer;  // take over smoothly once it lets go
-        return;
-    }
-    const Input& in = engine().input();
-    const float dt = engine().time().deltaTime;
-    float target = in.gamepadSteer();
-    if (in.key(Key::Left) || in.key(Key::A) || touchControls.left) target -= 1;
-    if (in.key(Key::Right) || in.key(Key::D) || touchControls.right) target += 1;
-    target = std::clamp(target, -1.0f, 1.0f);
-    // Towards the target at steerSpeed; back towards the centre at steerReturnSpeed.
-    const bool returning = std::fabs(target) < std::fabs(steer_) || target * steer_ < 0;
-    const float rate = (returning ? steerReturnSpeed : steerSpeed) * dt;
-    steer_ += std::clamp(target - steer_, -rate, rate);
-
-    CarControl c;
-    c.steer = steer_;
-    c.throttle = std::max((in.key(Key::Up) || in.key(Key::W) || touchControls.throttle) ? 1.0f : 0.0f, in.gamepadThrottle());
-    c.brake = std::max((in.key(Key::Down) || in.key(Key::S) || touchControls.brake) ? 1.0f : 0.0f, in.gamepadBrake());
-    c.handbrake = in.key(Key::Space);
-    car->control = c;
 }
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 // Base of the game's scripts: a component with short-hands for the services scripts use.
 #include <string_view>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

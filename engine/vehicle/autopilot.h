@@ -2,7 +2,7 @@
 // Drives a CarController along a route of points and stops on the last one, writing the same
 // control struct a player would. It slows for corners and for the stop, cuts corners the way a
 // driver does (pure pursuit of a point ahead on the route) and waits while the car is held.
-// While it has a route it owns the car's control: PlayerCarInput stands aside until cancel().
+// While it has a route it is the car's pilot: the other drivers stand aside until cancel().
 #include <vector>
 
 #include "engine/core/component.h"
