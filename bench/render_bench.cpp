@@ -15,7 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/window/desktop.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "support/hidden_window.h"
 
 namespace {

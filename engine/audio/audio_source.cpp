@@ -84,9 +84,8 @@ void AudioSource::destroyed() { stop(); }
 
 void registerAudioTypes() {
     registerType<AudioSource>("AudioSource", false, [](TypeBuilder<AudioSource>& t) {
-        t.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch);
-        t.field("loop", &AudioSource::loop).field("playOnAwake", &AudioSource::playOnAwake);
-        t.op("play", &AudioSource::play).op("stop", &AudioSource::stop);
+        ENG_FIELDS(t, clip, volume, pitch, loop, playOnAwake);
+        ENG_OPS(t, play, stop);
         t.op("playOneShot", static_cast<void (AudioSource::*)()>(&AudioSource::playOneShot));
     });
 }

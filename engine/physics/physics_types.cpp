@@ -5,30 +5,27 @@ namespace eng {
 
 void registerPhysicsTypes() {
     registerType<BoxCollider>("BoxCollider", false, [](TypeBuilder<BoxCollider>& t) {
-        t.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+        ENG_FIELDS(t, center, size);
         t.custom("isTrigger", "bool", [](const BoxCollider& c) { return Json(c.isTrigger()); },
                  [](BoxCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });
     registerType<SphereCollider>("SphereCollider", false, [](TypeBuilder<SphereCollider>& t) {
-        t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+        ENG_FIELDS(t, center, radius);
         t.custom("isTrigger", "bool", [](const SphereCollider& c) { return Json(c.isTrigger()); },
                  [](SphereCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });
     registerType<CapsuleCollider>("CapsuleCollider", false, [](TypeBuilder<CapsuleCollider>& t) {
-        t.field("center", &CapsuleCollider::center).field("radius", &CapsuleCollider::radius);
-        t.field("height", &CapsuleCollider::height).field("direction", &CapsuleCollider::direction);
+        ENG_FIELDS(t, center, radius, height, direction);
         t.custom("isTrigger", "bool", [](const CapsuleCollider& c) { return Json(c.isTrigger()); },
                  [](CapsuleCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });
     registerType<MeshCollider>("MeshCollider", false, [](TypeBuilder<MeshCollider>& t) {
-        t.field("mesh", &MeshCollider::mesh);
+        ENG_FIELDS(t, mesh);
         t.custom("isTrigger", "bool", [](const MeshCollider& c) { return Json(c.isTrigger()); },
                  [](MeshCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });
     registerType<RigidBody>("RigidBody", false, [](TypeBuilder<RigidBody>& t) {
-        t.field("mass", &RigidBody::mass).field("drag", &RigidBody::drag);
-        t.field("angularDrag", &RigidBody::angularDrag).field("useGravity", &RigidBody::useGravity);
-        t.field("centerOfMass", &RigidBody::centerOfMass);
+        ENG_FIELDS(t, mass, drag, angularDrag, useGravity, centerOfMass);
         t.custom("isKinematic", "bool", [](const RigidBody& b) { return Json(b.isKinematic()); },
                  [](RigidBody& b, const Json& v, FieldLoader&) { b.setKinematic(detail::loadBool(v)); });
         t.custom("constraints", "int", [](const RigidBody& b) { return Json(b.constraints()); },

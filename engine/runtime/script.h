@@ -28,8 +28,9 @@ public:
         return gameObject().getComponent<T>();
     }
 
-    /// Starts a timed sequence owned by this script.
-    void startSequence(Sequence s, const char* name) { scene().sequences().start(std::move(s), *this, name); }
+    /// Starts a timed sequence owned by this script, named after its coroutine function unless
+    /// `name` is given (a lambda's sequence needs one).
+    void startSequence(Sequence s, const char* name = nullptr) { scene().sequences().start(std::move(s), *this, name); }
     void destroy(GameObject& o) const { scene().destroy(o); }
     void destroy(GameObject& o, float delay) const { scene().destroy(o, delay); }
     void destroy(Component& c) const { scene().destroy(c); }

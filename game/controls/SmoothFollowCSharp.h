@@ -9,12 +9,12 @@ namespace game {
 
 class SmoothFollowCSharp : public eng::Script {
 public:
-    eng::Ref<eng::GameObject> target{nullptr, "target"};
+    eng::Ref<eng::GameObject> target;
     float distance = 6;
     float height = 1.5f;
     float heightDamping = 2;
     float rotationDamping = 3;
-    eng::Ref<eng::GameObject> tempObj{nullptr, "tempObj"};
+    eng::Ref<eng::GameObject> tempObj;
 
     void afterTick() override;
 

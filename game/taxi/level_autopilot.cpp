@@ -24,12 +24,12 @@ eng::GameObject* childTagged(const eng::GameObject& group, std::string_view tag,
 }
 
 bool reached(const eng::GameObject& group) {
-    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    const Passenger* p = group.getComponent<Passenger>().get();
     return !p || p->isReached;
 }
 
 bool delivered(const eng::GameObject& group) {
-    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    const Passenger* p = group.getComponent<Passenger>().get();
     return p && p->isReached;
 }
 }  // namespace

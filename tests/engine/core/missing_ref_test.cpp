@@ -19,7 +19,7 @@ public:
         ++after;
     }
     void pickDone() {
-        eng::OperationScope op("pickDone");
+        eng::OperationScope op;  // named after this function
         ++before;
         target->setActive(true);
         ++after;
@@ -41,7 +41,8 @@ public:
 struct MissingRefs : ::testing::Test {
     MissingRefs() {
         eng::registerType<Careless>("Careless", true, [](eng::TypeBuilder<Careless>& t) {
-            t.field("target", &Careless::target).op("pickDone", &Careless::pickDone);
+            ENG_FIELDS(t, target);
+            ENG_OPS(t, pickDone);
         });
         eng::registerType<Steady>("Steady", true);
         eng::log().clearCaptured();
@@ -89,10 +90,12 @@ TEST_F(MissingRefs, BoundOperationAndSequenceNameTheirOperation) {
     EXPECT_FALSE(f.scene.callOperation(c, "pickDone"));
     EXPECT_EQ(errorsContaining("Careless.pickDone: missing reference"), 1);
     EXPECT_FALSE(f.scene.callOperation(c, "noSuchOperation"));
-    c.startSequence(c.later(), "later");
+    EXPECT_FALSE(f.scene.guarded(c, "tick", [&] { c.pickDone(); })) << "called from code, not bound";
+    EXPECT_EQ(errorsContaining("Careless.pickDone: missing reference 'target'"), 2);
+    c.startSequence(c.later());  // named after the coroutine
     f.frames(10);
     EXPECT_EQ(errorsContaining("Careless.later: missing reference"), 1);
-    EXPECT_EQ(c.before, 2);
+    EXPECT_EQ(c.before, 3);
     EXPECT_EQ(c.after, 0);
     EXPECT_EQ(f.scene.sequences().waiting(), 0u);
 }

@@ -15,7 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/window/desktop.h"
 #include "engine/window/png_file.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "support/engine_fixture.h"
 #include "support/hidden_window.h"
 #include "support/temp_dir.h"

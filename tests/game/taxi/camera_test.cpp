@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controls/SmoothFollowCSharp.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "game/state/contract.h"
 #include "support/engine_fixture.h"
 

@@ -94,7 +94,7 @@ TEST(Level1Run, TheAutopilotServesEveryGroupAndLeavesNoWalkerBehind) {
     int groups = 0;
     for (const auto& o : state["objects"]) {
         EXPECT_FALSE(hasComponent(o, "PassengerExitAI")) << o["path"] << " is still there";
-        if (!hasComponent(o, std::string(game::types::Passenger))) continue;
+        if (!hasComponent(o, "Passenger")) continue;
         ++groups;
         EXPECT_FALSE(o["active"].get<bool>()) << o["path"] << " still shows";
     }
