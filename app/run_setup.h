@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 class RunAutopilot;

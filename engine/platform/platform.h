@@ -47,7 +47,7 @@ public:
         return ShareResult::Failed;
     }
     /// The device's own rewarded-video service, or null where there is none (the desktop
-    /// plays its video in the scene instead, see engine/ui/video_ad.h).
+    /// plays its video in the scene instead, see engine/runtime/video_ad.h).
     virtual RewardedVideo* rewardedVideo() { return nullptr; }
     virtual std::string applicationId() const { return "com.studio.taxigame"; }
     virtual int platformCode() const = 0;

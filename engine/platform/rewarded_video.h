@@ -1,7 +1,7 @@
 #pragma once
 // A rewarded-video service: plays one video on request and says whether it was watched to the
 // end. A phone's ad service implements it behind its platform; the desktop plays a short clip
-// of its own in the scene (engine/ui/video_ad.h).
+// of its own in the scene (engine/runtime/video_ad.h).
 #include <functional>
 
 namespace eng {

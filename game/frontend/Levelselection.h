@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 // The main menu: Play goes on to the level selection through the loading overlay; every
 // showing counts towards the rating prompt (the 3rd, 6th, 9th ... until the player rates);
 // holding the back key shows the exit dialog; the outside links open through the platform.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

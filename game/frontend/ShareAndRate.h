@@ -4,7 +4,7 @@
 // clipboard and `copiedNotice` says so for a moment.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

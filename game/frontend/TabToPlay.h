@@ -3,7 +3,7 @@
 // overlay, fills its bar one step a frame and after 3 seconds hands over to the main menu.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace game {

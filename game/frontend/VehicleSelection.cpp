@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/video_ad.h"
+#include "engine/runtime/video_ad.h"
 #include "game/frontend/frontend_util.h"
 #include "game/state/keys.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

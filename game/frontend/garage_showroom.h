@@ -5,7 +5,7 @@
 // handling numbers, and the garage's prices. So the garage shows what the levels drive.
 //
 // `Turntable` turns its object about the vertical axis.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_json.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/layout.h"
 #include "game/frontend/Levelselection.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The first scene: shows the studio's splash for 3 seconds, then loads "Mainmenu" in the
 // background. The bar (optional) fills over the wait, so the player sees it is on its way.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace game {

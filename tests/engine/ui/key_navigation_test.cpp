@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/key_navigation.h"
 #include "engine/ui/widgets.h"
 #include "support/engine_fixture.h"

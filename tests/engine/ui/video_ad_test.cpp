@@ -2,7 +2,7 @@
 // tapped, and none from a second request while one plays.
 #include <gtest/gtest.h>
 
-#include "engine/ui/video_ad.h"
+#include "engine/runtime/video_ad.h"
 #include "support/engine_fixture.h"
 
 namespace {

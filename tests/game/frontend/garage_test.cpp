@@ -2,7 +2,7 @@
 // saved values that are out of their range.
 #include <climits>
 
-#include "engine/ui/video_ad.h"
+#include "engine/runtime/video_ad.h"
 #include "game/frontend/VehicleSelection.h"
 #include "game/frontend/vehicle_catalog.h"
 #include "game/state/keys.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/types.h"
-#include "support/taxi_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct RunResult {
 };
 
 RunResult autopilot(int frames, const std::string& extra) {
-    testing_support::TaxiTempDir dir;
+    testing_support::TempDir dir;
     const std::string dump = dir.file("dump.json");
     const std::string cmd = quoted(TAXI_BINARY) + " --headless --quiet --autopilot --frames " + std::to_string(frames) + " --dump " + quoted(dump) +
                             " --prefs " + quoted(dir.file("prefs.sqlite")) + " --log " + quoted(dir.file("run.log")) + extra;
