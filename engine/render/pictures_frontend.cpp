@@ -347,17 +347,6 @@ Picture iconPlay() {
     return p.picture();
 }
 
-Picture iconGarage() {
-    Paper p(128, 128);
-    // A car seen from the front.
-    put(p, rounded({64, 74}, {50, 22}, 12), kWhite);
-    put(p, poly({{30, 56}, {98, 56}, {86, 28}, {42, 28}}), kWhite);
-    put(p, poly({{40, 54}, {88, 54}, {80, 34}, {48, 34}}), kNight);
-    for (float x : {30.0f, 98.0f}) put(p, disc({x, 72}, 8), kNight);
-    for (float x : {34.0f, 94.0f}) put(p, rounded({x, 100}, {12, 12}, 5), kWhite);
-    return p.picture();
-}
-
 Picture iconVideo() {
     Paper p(128, 128);
     put(p, rounded({54, 64}, {40, 30}, 10), kWhite);
@@ -422,7 +411,7 @@ const std::pair<const char*, Painter> kFrontend[] = {
     {"menu_bg", menuBackdrop},   {"splash_bg", splashBackdrop}, {"btn_glossy", glossyButton}, {"btn_round_glossy", glossyRound},
     {"dialog", dialogCard},      {"card_frame", cardFrame},      {"focus_ring", focusRing},     {"icon_star", iconStar},      {"icon_share", iconShare},
     {"icon_apps", iconApps},     {"icon_social", iconSocial},   {"icon_close", iconClose},    {"icon_lock", iconLock},
-    {"icon_play", iconPlay},     {"icon_garage", iconGarage},   {"icon_video", iconVideo},    {"lock_veil", lockVeil},
+    {"icon_play", iconPlay},        {"icon_video", iconVideo},    {"lock_veil", lockVeil},
 };
 
 /// "PREFIXn" with n a plain decimal in [lo, hi]; -1 otherwise.
