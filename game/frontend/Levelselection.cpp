@@ -15,7 +15,7 @@ constexpr const char* kTag = "levels";
 }
 
 void Levelselection::enabled() {
-    eng::OperationScope op("enabled");
+    eng::OperationScope op;
     if (prefs().getInt(keys::UnlockedLevel) == 0) {
         prefs().setInt(keys::UnlockedLevel, 1);
         prefs().setString(keys::FirstVisit, keys::FirstVisitValue);
@@ -26,7 +26,7 @@ void Levelselection::enabled() {
 }
 
 void Levelselection::showUnlocked() {
-    eng::OperationScope op("showUnlocked");
+    eng::OperationScope op;
     const int n = static_cast<int>(levelButton.size());
     for (int i = 0; i < unlockLevelNum && i < n; ++i) {
         eng::Ref<eng::GameObject> overlay = levelButton[static_cast<size_t>(i)]->gameObject().child(children::LockOverlay);
@@ -36,7 +36,7 @@ void Levelselection::showUnlocked() {
 }
 
 void Levelselection::LoadLevel(std::string levelName) {
-    eng::OperationScope op("LoadLevel");
+    eng::OperationScope op;
     const std::optional<int> n = parseLevelNumber(levelName, scenes::LevelCount);
     if (!n) {
         eng::log().error(kTag, "Levelselection.LoadLevel: \"{}\" is not a level number from 1 to {}; nothing loaded", levelName,
@@ -57,7 +57,7 @@ void Levelselection::LoadLevel(std::string levelName) {
 }
 
 void Levelselection::selectlevel() {
-    eng::OperationScope op("selectlevel");
+    eng::OperationScope op;
     prefs().setInt(keys::Level, levelNum);
     if (locked()) eng::log().info(kTag, "level {} is locked", levelNum);
     lockDialog->setActive(locked());
@@ -65,7 +65,7 @@ void Levelselection::selectlevel() {
 }
 
 void Levelselection::nextButtonFunction() {
-    eng::OperationScope op("nextButtonFunction");
+    eng::OperationScope op;
     if (locked()) {
         lockDialog->setActive(true);
         return;
@@ -73,7 +73,7 @@ void Levelselection::nextButtonFunction() {
     loading->setActive(true);
     // A second tap while the level loads would queue the same scene again after it opened.
     if (load_) return;
-    startSequence(Wait(), "Wait");
+    startSequence(Wait());
 }
 
 eng::Sequence Levelselection::Wait() {
@@ -90,9 +90,9 @@ eng::Sequence Levelselection::Wait() {
 void Levelselection::OkButtonClick() { lockDialog->setActive(false); }
 
 void Levelselection::BackButton() {
-    eng::OperationScope op("BackButton");
+    eng::OperationScope op;
     loading->setActive(true);
-    startSequence(WaitforBack(), "WaitforBack");
+    startSequence(WaitforBack());
 }
 
 eng::Sequence Levelselection::WaitforBack() {
@@ -105,7 +105,7 @@ eng::Sequence Levelselection::WaitforBack() {
 }
 
 void Levelselection::unlocklevelbutton() {
-    eng::OperationScope op("unlocklevelbutton");
+    eng::OperationScope op;
     prefs().setInt(keys::UnlockedLevel, addClamped(prefs().getInt(keys::UnlockedLevel), 1));
     prefs().setInt(keys::UnlockLevelAdd, 1);
     unlockLevelNum = prefs().getInt(keys::UnlockedLevel);
@@ -113,15 +113,8 @@ void Levelselection::unlocklevelbutton() {
 }
 
 void Levelselection::describe(eng::TypeBuilder<Levelselection>& t) {
-    t.field("levelButton", &Levelselection::levelButton).field("loading", &Levelselection::loading);
-    t.field("levelNum", &Levelselection::levelNum).field("unlockLevelNum", &Levelselection::unlockLevelNum);
-    t.field("lockDialog", &Levelselection::lockDialog);
-    t.field("levelSelectionPanel", &Levelselection::levelSelectionPanel);
-    t.field("levelSelectionScript", &Levelselection::levelSelectionScript);
-    t.field("mainMenuScript", &Levelselection::mainMenuScript).field("mainMenuPanel", &Levelselection::mainMenuPanel);
-    t.op("LoadLevel", &Levelselection::LoadLevel).op("selectlevel", &Levelselection::selectlevel);
-    t.op("nextButtonFunction", &Levelselection::nextButtonFunction).op("OkButtonClick", &Levelselection::OkButtonClick);
-    t.op("BackButton", &Levelselection::BackButton).op("unlocklevelbutton", &Levelselection::unlocklevelbutton);
+    ENG_FIELDS(t, levelButton, loading, levelNum, unlockLevelNum, lockDialog, levelSelectionPanel, levelSelectionScript, mainMenuScript, mainMenuPanel);
+    ENG_OPS(t, LoadLevel, selectlevel, nextButtonFunction, OkButtonClick, BackButton, unlocklevelbutton);
 }
 
 // --- the row ------------------------------------------------------------------------------------
@@ -135,7 +128,7 @@ void LevelSelectionScroll::firstFrame() {
 }
 
 void LevelSelectionScroll::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     eng::GameObject& row = *levels;
     const auto& touches = input().touches();
     if (!touches.empty()) {
@@ -183,8 +176,7 @@ void LevelSelectionScroll::place() {
 }
 
 void LevelSelectionScroll::describe(eng::TypeBuilder<LevelSelectionScroll>& t) {
-    t.field("levels", &LevelSelectionScroll::levels).field("minOffset", &LevelSelectionScroll::minOffset);
-    t.field("maxOffset", &LevelSelectionScroll::maxOffset).field("focusMargin", &LevelSelectionScroll::focusMargin);
+    ENG_FIELDS(t, levels, minOffset, maxOffset, focusMargin);
 }
 
 }  // namespace game

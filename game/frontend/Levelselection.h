@@ -22,14 +22,14 @@ public:
 
     /// Element i is level i + 1.
     std::vector<eng::Ref<eng::Button>> levelButton;
-    eng::Ref<eng::GameObject> loading{nullptr, "loading"};
+    eng::Ref<eng::GameObject> loading;
     int levelNum = 1;
     int unlockLevelNum = 0;
-    eng::Ref<eng::GameObject> lockDialog{nullptr, "lockDialog"};
-    eng::Ref<eng::GameObject> levelSelectionPanel{nullptr, "levelSelectionPanel"};
-    eng::Ref<eng::GameObject> levelSelectionScript{nullptr, "levelSelectionScript"};
-    eng::Ref<eng::GameObject> mainMenuScript{nullptr, "mainMenuScript"};
-    eng::Ref<eng::GameObject> mainMenuPanel{nullptr, "mainMenuPanel"};
+    eng::Ref<eng::GameObject> lockDialog;
+    eng::Ref<eng::GameObject> levelSelectionPanel;
+    eng::Ref<eng::GameObject> levelSelectionScript;
+    eng::Ref<eng::GameObject> mainMenuScript;
+    eng::Ref<eng::GameObject> mainMenuPanel;
 
     void enabled() override;
 
@@ -64,7 +64,7 @@ public:
     static constexpr float kUnitsPerPixel = 0.01f;
     static constexpr float kPanThreshold = 12;  // screen pixels before a press becomes a pan
 
-    eng::Ref<eng::GameObject> levels{nullptr, "levels"};
+    eng::Ref<eng::GameObject> levels;
     float minOffset = -1800;
     float maxOffset = 0;
     /// Room kept beside a focused button, reference pixels.

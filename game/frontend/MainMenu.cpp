@@ -11,7 +11,7 @@ void MainMenu::created() {
 }
 
 void MainMenu::enabled() {
-    eng::OperationScope op("enabled");
+    eng::OperationScope op;
     const int n = prefs().getInt(keys::ShowRateDialog, keys::ShowRateDialogDefault);
     const int rated = prefs().getInt(keys::AlreadyRated, 0);
     // Saved first: a missing dialog stops the showing below, not the count.
@@ -28,9 +28,9 @@ void MainMenu::tick() {
 }
 
 void MainMenu::Play() {
-    eng::OperationScope op("Play");
+    eng::OperationScope op;
     Loading->setActive(true);
-    startSequence(Wait(), "Wait");
+    startSequence(Wait());
 }
 
 eng::Sequence MainMenu::Wait() {
@@ -43,14 +43,14 @@ eng::Sequence MainMenu::Wait() {
 }
 
 void MainMenu::RateUsButton() {
-    eng::OperationScope op("RateUsButton");
+    eng::OperationScope op;
     prefs().setInt(keys::AlreadyRated, 1);
     openLink(*this, linkSettings(*this).rate, "the game's store page");
     RateUsDialog->setActive(false);
 }
 
 void MainMenu::RateLater() {
-    eng::OperationScope op("RateLater");
+    eng::OperationScope op;
     RateUsDialog->setActive(false);
 }
 
@@ -64,18 +64,13 @@ void MainMenu::ExitDialogYesButton() {
 }
 
 void MainMenu::ExitDialogNoButton() {
-    eng::OperationScope op("ExitDialogNoButton");
+    eng::OperationScope op;
     exitdialoge->setActive(false);
 }
 
 void MainMenu::describe(eng::TypeBuilder<MainMenu>& t) {
-    t.field("Loading", &MainMenu::Loading).field("levelselection", &MainMenu::levelselection);
-    t.field("levelselectioncript", &MainMenu::levelselectioncript).field("MainMenupanel", &MainMenu::MainMenupanel);
-    t.field("mainmenuscript", &MainMenu::mainmenuscript).field("exitdialoge", &MainMenu::exitdialoge);
-    t.field("RateUsDialog", &MainMenu::RateUsDialog);
-    t.op("Play", &MainMenu::Play).op("RateUsButton", &MainMenu::RateUsButton).op("RateLater", &MainMenu::RateLater);
-    t.op("MoreAppsButton", &MainMenu::MoreAppsButton).op("inhouse", &MainMenu::inhouse).op("facebook", &MainMenu::facebook);
-    t.op("ExitDialogYesButton", &MainMenu::ExitDialogYesButton).op("ExitDialogNoButton", &MainMenu::ExitDialogNoButton);
+    ENG_FIELDS(t, Loading, levelselection, levelselectioncript, MainMenupanel, mainmenuscript, exitdialoge, RateUsDialog);
+    ENG_OPS(t, Play, RateUsButton, RateLater, MoreAppsButton, inhouse, facebook, ExitDialogYesButton, ExitDialogNoButton);
 }
 
 }  // namespace game

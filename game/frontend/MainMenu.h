@@ -10,13 +10,13 @@ class MainMenu : public eng::Script {
 public:
     static constexpr double kWait = 3;
 
-    eng::Ref<eng::GameObject> Loading{nullptr, "Loading"};
-    eng::Ref<eng::GameObject> levelselection{nullptr, "levelselection"};
-    eng::Ref<eng::GameObject> levelselectioncript{nullptr, "levelselectioncript"};
-    eng::Ref<eng::GameObject> MainMenupanel{nullptr, "MainMenupanel"};
-    eng::Ref<eng::GameObject> mainmenuscript{nullptr, "mainmenuscript"};
-    eng::Ref<eng::GameObject> exitdialoge{nullptr, "exitdialoge"};
-    eng::Ref<eng::GameObject> RateUsDialog{nullptr, "RateUsDialog"};
+    eng::Ref<eng::GameObject> Loading;
+    eng::Ref<eng::GameObject> levelselection;
+    eng::Ref<eng::GameObject> levelselectioncript;
+    eng::Ref<eng::GameObject> MainMenupanel;
+    eng::Ref<eng::GameObject> mainmenuscript;
+    eng::Ref<eng::GameObject> exitdialoge;
+    eng::Ref<eng::GameObject> RateUsDialog;
 
     static inline eng::Ref<MainMenu> instance{nullptr, "MainMenu.instance"};
 

@@ -10,7 +10,7 @@ void ShareAndRate::created() {
     body = l.shareText;
 }
 
-void ShareAndRate::OnAndroidTextSharingClick() { startSequence(ShareAndroidText(), "ShareAndroidText"); }
+void ShareAndRate::OnAndroidTextSharingClick() { startSequence(ShareAndroidText()); }
 
 eng::Sequence ShareAndRate::ShareAndroidText() {
     co_await eng::endOfFrame();
@@ -18,7 +18,7 @@ eng::Sequence ShareAndRate::ShareAndroidText() {
     if (r != eng::ShareResult::Copied) co_return;
     if (eng::GameObject* n = copiedNotice.get()) {
         n->setActive(true);
-        startSequence(HideNotice(), "HideNotice");
+        startSequence(HideNotice());
     }
 }
 
@@ -30,9 +30,8 @@ eng::Sequence ShareAndRate::HideNotice() {
 void ShareAndRate::RateUs() { openLink(*this, linkSettings(*this).rate, "the game's store page"); }
 
 void ShareAndRate::describe(eng::TypeBuilder<ShareAndRate>& t) {
-    t.field("copiedNotice", &ShareAndRate::copiedNotice);
-    t.op("OnAndroidTextSharingClick", &ShareAndRate::OnAndroidTextSharingClick);
-    t.op("OniOSTextSharingClick", &ShareAndRate::OniOSTextSharingClick).op("RateUs", &ShareAndRate::RateUs);
+    ENG_FIELDS(t, copiedNotice);
+    ENG_OPS(t, OnAndroidTextSharingClick, OniOSTextSharingClick, RateUs);
 }
 
 }  // namespace game

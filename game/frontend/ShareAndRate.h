@@ -13,7 +13,7 @@ public:
     static constexpr double kNoticeSeconds = 2.5;
 
     /// Shown for a moment when the text went to the clipboard (optional).
-    eng::Ref<eng::GameObject> copiedNotice{nullptr, "copiedNotice"};
+    eng::Ref<eng::GameObject> copiedNotice;
 
     void created() override;
 

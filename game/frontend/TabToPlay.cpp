@@ -5,12 +5,12 @@
 namespace game {
 
 void TabToPlay::TabPlay() {
-    eng::OperationScope op("TabPlay");
+    eng::OperationScope op;
     playClick(*this, click);
     TabPlayBtn->setActive(false);
     Loading->setActive(true);
     check = true;
-    startSequence(MenuActive(), "MenuActive");
+    startSequence(MenuActive());
 }
 
 void TabToPlay::tick() {
@@ -29,12 +29,8 @@ eng::Sequence TabToPlay::MenuActive() {
 }
 
 void TabToPlay::describe(eng::TypeBuilder<TabToPlay>& t) {
-    t.field("loadingbar", &TabToPlay::loadingbar).field("check", &TabToPlay::check);
-    t.field("TabPlayBtn", &TabToPlay::TabPlayBtn).field("Loading", &TabToPlay::Loading);
-    t.field("MainMenuPanel", &TabToPlay::MainMenuPanel).field("MainMenuScript", &TabToPlay::MainMenuScript);
-    t.field("TabBtnPanel", &TabToPlay::TabBtnPanel).field("TabBtnScript", &TabToPlay::TabBtnScript);
-    t.field("click", &TabToPlay::click);
-    t.op("TabPlay", &TabToPlay::TabPlay);
+    ENG_FIELDS(t, loadingbar, check, TabPlayBtn, Loading, MainMenuPanel, MainMenuScript, TabBtnPanel, TabBtnScript, click);
+    ENG_OPS(t, TabPlay);
 }
 
 }  // namespace game

@@ -12,14 +12,14 @@ class TabToPlay : public eng::Script {
 public:
     static constexpr double kWait = 3;
 
-    eng::Ref<eng::Slider> loadingbar{nullptr, "loadingbar"};
+    eng::Ref<eng::Slider> loadingbar;
     bool check = false;
-    eng::Ref<eng::GameObject> TabPlayBtn{nullptr, "TabPlayBtn"};
-    eng::Ref<eng::GameObject> Loading{nullptr, "Loading"};
-    eng::Ref<eng::GameObject> MainMenuPanel{nullptr, "MainMenuPanel"};
-    eng::Ref<eng::GameObject> MainMenuScript{nullptr, "MainMenuScript"};
-    eng::Ref<eng::GameObject> TabBtnPanel{nullptr, "TabBtnPanel"};
-    eng::Ref<eng::GameObject> TabBtnScript{nullptr, "TabBtnScript"};
+    eng::Ref<eng::GameObject> TabPlayBtn;
+    eng::Ref<eng::GameObject> Loading;
+    eng::Ref<eng::GameObject> MainMenuPanel;
+    eng::Ref<eng::GameObject> MainMenuScript;
+    eng::Ref<eng::GameObject> TabBtnPanel;
+    eng::Ref<eng::GameObject> TabBtnScript;
     std::string click = "click";
 
     void TabPlay();

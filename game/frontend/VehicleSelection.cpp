@@ -26,7 +26,7 @@ void VehicleSelection::created() {
 }
 
 void VehicleSelection::enabled() {
-    eng::OperationScope op("enabled");
+    eng::OperationScope op;
     setCashLabel();
     isLocked = false;
     prefs().setInt(keys::VehicleOwned[0], 1);
@@ -48,7 +48,7 @@ bool VehicleSelection::lockedAt(int position) {
 void VehicleSelection::setCashLabel() { totalEarningTxt->text = " $ " + std::to_string(cash()); }
 
 void VehicleSelection::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     setCashLabel();
     setLeftRightButtons(activeObjectIdx, 0, static_cast<int>(vehicleList.size()) - 1);
     setLocks();
@@ -111,17 +111,17 @@ void VehicleSelection::browse(int step) {
 }
 
 void VehicleSelection::LeftFun() {
-    eng::OperationScope op("LeftFun");
+    eng::OperationScope op;
     browse(-1);
 }
 
 void VehicleSelection::RightFun() {
-    eng::OperationScope op("RightFun");
+    eng::OperationScope op;
     browse(1);
 }
 
 void VehicleSelection::NextBtnFun() {
-    eng::OperationScope op("NextBtnFun");
+    eng::OperationScope op;
     playClickSound();
     if (isLocked) {
         showDialogs();
@@ -129,7 +129,7 @@ void VehicleSelection::NextBtnFun() {
     }
     loading->setActive(true);
     check = true;
-    startSequence(waitforNext(), "waitforNext");
+    startSequence(waitforNext());
 }
 
 eng::Sequence VehicleSelection::waitforNext() {
@@ -153,7 +153,7 @@ void VehicleSelection::showDialogs() {
 }
 
 void VehicleSelection::UnlockYesFun() {
-    eng::OperationScope op("UnlockYesFun");
+    eng::OperationScope op;
     playClickSound();
     unlockFunction();
     unlockDialog->setActive(false);
@@ -170,23 +170,23 @@ void VehicleSelection::unlockFunction() {
 }
 
 void VehicleSelection::UnlockNoBtn() {
-    eng::OperationScope op("UnlockNoBtn");
+    eng::OperationScope op;
     playClickSound();
     unlockDialog->setActive(false);
 }
 
 void VehicleSelection::CashOKBtnFun() {
-    eng::OperationScope op("CashOKBtnFun");
+    eng::OperationScope op;
     playClickSound();
     insuficientCash->setActive(false);
 }
 
 void VehicleSelection::BackButtonFun() {
-    eng::OperationScope op("BackButtonFun");
+    eng::OperationScope op;
     playClickSound();
     loading->setActive(true);
     check = true;
-    startSequence(waitforback(), "waitforback");
+    startSequence(waitforback());
 }
 
 eng::Sequence VehicleSelection::waitforback() {
@@ -205,7 +205,7 @@ eng::Sequence VehicleSelection::waitforback() {
 void VehicleSelection::RewardedAdDiaglogue() { RewardedVideoAd->setActive(true); }
 
 void VehicleSelection::showAd() {
-    eng::OperationScope op("showAd");
+    eng::OperationScope op;
     const int pick = engine().randomRange(1, 3);
     playClickSound();
     if (pick == 1) eng::log().info(kTag, "rewarded video from the first network");
@@ -232,50 +232,39 @@ void VehicleSelection::showAd() {
 }
 
 void VehicleSelection::GiveReward() {
-    eng::OperationScope op("GiveReward");
+    eng::OperationScope op;
     prefs().setInt(keys::TotalEarning, addClamped(cash(), kReward));
 }
 
 void VehicleSelection::RewardSuccess() { rewardsuccess->setActive(false); }
 void VehicleSelection::RewardFail() { rewardfail->setActive(false); }
 
+namespace {
+/// A list field of plain values (prices, names) with the element reader `one`.
+template <class E, class Read>
+void listField(eng::TypeBuilder<VehicleSelection>& t, const char* name, const char* kind,
+               std::vector<E> VehicleSelection::*member, Read one) {
+    t.custom(
+        name, kind, [member](const VehicleSelection& v) { return eng::Json(v.*member); },
+        [member, one](VehicleSelection& v, const eng::Json& j, eng::FieldLoader&) {
+            if (!j.is_array()) throw eng::FieldError("expected an array");
+            (v.*member).clear();
+            for (const eng::Json& x : j) (v.*member).push_back(one(x));
+        });
+}
+}  // namespace
+
 void VehicleSelection::describe(eng::TypeBuilder<VehicleSelection>& t) {
-    using V = VehicleSelection;
-    t.field("click", &V::click).field("SettingsClick", &V::SettingsClick).field("isLocked", &V::isLocked);
-    t.field("price", &V::price).field("totalEarningTxt", &V::totalEarningTxt).field("lockedImage", &V::lockedImage);
-    t.field("activeObjectIdx", &V::activeObjectIdx).field("rightButton", &V::rightButton).field("leftButton", &V::leftButton);
-    t.field("vehicleList", &V::vehicleList);
-    t.field("Vehicle2Price", &V::Vehicle2Price).field("Vehicle3Price", &V::Vehicle3Price).field("Vehicle4Price", &V::Vehicle4Price);
-    t.field("Vehicle5Price", &V::Vehicle5Price).field("Vehicle6Price", &V::Vehicle6Price).field("Vehicle7Price", &V::Vehicle7Price);
-    t.field("Vehicle8Price", &V::Vehicle8Price);
-    t.field("unlockDialog", &V::unlockDialog).field("insuficientCash", &V::insuficientCash);
-    t.field("Car_Specs", &V::Car_Specs);
-    t.custom(
-        "vehiclepricetext", "ints", [](const V& v) { return eng::Json(v.vehiclepricetext); },
-        [](V& v, const eng::Json& j, eng::FieldLoader&) {
-            if (!j.is_array()) throw eng::FieldError("expected an array of whole numbers");
-            v.vehiclepricetext.clear();
-            for (const eng::Json& x : j) v.vehiclepricetext.push_back(eng::detail::loadInt(x));
-        });
-    t.field("vehcicleselectionPanel", &V::vehcicleselectionPanel).field("mainMenuPanel", &V::mainMenuPanel);
-    t.field("mainMenuScript", &V::mainMenuScript).field("levelSelectionPanel", &V::levelSelectionPanel);
-    t.field("levelSelectionScript", &V::levelSelectionScript).field("loading", &V::loading);
-    t.field("vehicleSelectionScript", &V::vehicleSelectionScript).field("buyBtn", &V::buyBtn);
-    t.field("rewardsuccess", &V::rewardsuccess).field("rewardfail", &V::rewardfail).field("RewardedVideoAd", &V::RewardedVideoAd);
-    t.field("loadingbar", &V::loadingbar).field("check", &V::check);
-    t.field("MainmenuCam", &V::MainmenuCam).field("VehicleCam", &V::VehicleCam);
-    t.field("vehicleName", &V::vehicleName);
-    t.custom(
-        "vehicleNames", "strings", [](const V& v) { return eng::Json(v.vehicleNames); },
-        [](V& v, const eng::Json& j, eng::FieldLoader&) {
-            if (!j.is_array()) throw eng::FieldError("expected an array of names");
-            v.vehicleNames.clear();
-            for (const eng::Json& x : j) v.vehicleNames.push_back(eng::detail::loadString(x));
-        });
-    t.op("LeftFun", &V::LeftFun).op("RightFun", &V::RightFun).op("NextBtnFun", &V::NextBtnFun);
-    t.op("BackButtonFun", &V::BackButtonFun).op("UnlockYesFun", &V::UnlockYesFun).op("UnlockNoBtn", &V::UnlockNoBtn);
-    t.op("CashOKBtnFun", &V::CashOKBtnFun).op("RewardedAdDiaglogue", &V::RewardedAdDiaglogue).op("showAd", &V::showAd);
-    t.op("GiveReward", &V::GiveReward).op("RewardSuccess", &V::RewardSuccess).op("RewardFail", &V::RewardFail);
+    ENG_FIELDS(t, click, SettingsClick, isLocked, price, totalEarningTxt, lockedImage, activeObjectIdx, rightButton, leftButton,
+               vehicleList, Vehicle2Price, Vehicle3Price, Vehicle4Price, Vehicle5Price, Vehicle6Price, Vehicle7Price,
+               Vehicle8Price, unlockDialog, insuficientCash, Car_Specs);
+    listField(t, "vehiclepricetext", "ints", &VehicleSelection::vehiclepricetext, eng::detail::loadInt);
+    ENG_FIELDS(t, vehcicleselectionPanel, mainMenuPanel, mainMenuScript, levelSelectionPanel, levelSelectionScript, loading,
+               vehicleSelectionScript, buyBtn, rewardsuccess, rewardfail, RewardedVideoAd, loadingbar, check, MainmenuCam,
+               VehicleCam, vehicleName);
+    listField(t, "vehicleNames", "strings", &VehicleSelection::vehicleNames, eng::detail::loadString);
+    ENG_OPS(t, LeftFun, RightFun, NextBtnFun, BackButtonFun, UnlockYesFun, UnlockNoBtn, CashOKBtnFun, RewardedAdDiaglogue, showAd,
+            GiveReward, RewardSuccess, RewardFail);
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ void setBar(eng::GameObject& panel, const char* path, float fraction) {
 }  // namespace
 
 void GarageShowroom::created() {
-    eng::OperationScope op("created");
+    eng::OperationScope op;
     std::vector<GarageVehicle> fleet;
     std::string error;
     if (!readGarageVehicles(engine().config().contentDir, fleet, error)) {
@@ -78,12 +78,11 @@ void GarageShowroom::created() {
 }
 
 void GarageShowroom::describe(eng::TypeBuilder<GarageShowroom>& t) {
-    t.field("garage", &GarageShowroom::garage).field("turntable", &GarageShowroom::turntable);
-    t.field("specTemplate", &GarageShowroom::specTemplate).field("specParent", &GarageShowroom::specParent);
+    ENG_FIELDS(t, garage, turntable, specTemplate, specParent);
 }
 
 void Turntable::tick() { self().rotate(eng::Vec3(0, 1, 0), degreesPerSecond * deltaTime(), eng::Space::World); }
 
-void Turntable::describe(eng::TypeBuilder<Turntable>& t) { t.field("degreesPerSecond", &Turntable::degreesPerSecond); }
+void Turntable::describe(eng::TypeBuilder<Turntable>& t) { ENG_FIELDS(t, degreesPerSecond); }
 
 }  // namespace game

@@ -13,12 +13,12 @@ class VehicleSelection;
 
 class GarageShowroom : public eng::Script {
 public:
-    eng::Ref<VehicleSelection> garage{nullptr, "garage"};
+    eng::Ref<VehicleSelection> garage;
     /// Parent of the vehicles.
-    eng::Ref<eng::GameObject> turntable{nullptr, "turntable"};
+    eng::Ref<eng::GameObject> turntable;
     /// A spec panel to copy (kept switched off) and where the copies go.
-    eng::Ref<eng::GameObject> specTemplate{nullptr, "specTemplate"};
-    eng::Ref<eng::GameObject> specParent{nullptr, "specParent"};
+    eng::Ref<eng::GameObject> specTemplate;
+    eng::Ref<eng::GameObject> specParent;
 
     void created() override;
 

@@ -8,7 +8,7 @@ namespace game {
 
 void splash::firstFrame() {
     startedAt_ = time().now;
-    startSequence(wait(), "wait");
+    startSequence(wait());
 }
 
 void splash::tick() {
@@ -23,6 +23,6 @@ eng::Sequence splash::wait() {
     engine().loadSceneAsync(std::string(scenes::Mainmenu));
 }
 
-void splash::describe(eng::TypeBuilder<splash>& t) { t.field("bar", &splash::bar); }
+void splash::describe(eng::TypeBuilder<splash>& t) { ENG_FIELDS(t, bar); }
 
 }  // namespace game

@@ -10,7 +10,7 @@ class splash : public eng::Script {
 public:
     static constexpr double kWait = 3;
 
-    eng::Ref<eng::Slider> bar{nullptr, "bar"};
+    eng::Ref<eng::Slider> bar;
 
     void firstFrame() override;
     void tick() override;
