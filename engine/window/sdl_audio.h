@@ -39,12 +39,15 @@ private:
         bool done = false;
     };
     std::shared_ptr<const SoundClip> clip(const std::string& name);
+    /// SDL's audio and the default device, with the drivers' own chatter kept off stderr.
+    bool openDevice();
     static void callback(void* self, Uint8* stream, int len);
     void mix(float* out, int frames);
 
     std::string contentDir_;
     SDL_AudioDeviceID device_ = 0;
     int deviceRate_ = 48000;
+    int obtainedRate_ = 48000;
     bool audioInit_ = false;
     std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
     std::vector<Voice> voices_;  // guarded by the device lock
