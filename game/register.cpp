@@ -2,6 +2,7 @@
 
 #include "engine/core/engine_types.h"
 #include "game/controls/SmoothFollowCSharp.h"
+#include "game/level/AutoPause.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
@@ -23,6 +24,8 @@ void registerGameTypes() {
     eng::registerType<PassengerExitAI>("PassengerExitAI", true, &PassengerExitAI::describe);
     eng::registerType<PassangerScript>("PassangerScript", true, &PassangerScript::describe);
     eng::registerType<LevelAutopilot>("LevelAutopilot", true);
+    // Level flow.
+    eng::registerType<AutoPause>("AutoPause", true, &AutoPause::describe);
     // Controls and cameras.
     eng::registerType<SmoothFollowCSharp>("SmoothFollowCSharp", true, &SmoothFollowCSharp::describe);
 }
