@@ -142,6 +142,8 @@ void GlRenderer::ensureTarget(glm::ivec2 size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log().error("render", "the {}x{} frame buffer is incomplete", size.x, size.y);
+    else if (target_ != glm::ivec2(0))
+        log().info("render", "drawing at {}x{}", size.x, size.y);  // resized or switched to full screen
     target_ = size;
 }
 
