@@ -130,6 +130,17 @@ void SdlAudio::setPitch(int voice, float pitch) {
         if (v.id == voice) v.pitch = sanePitch(pitch);
 }
 
+void SdlAudio::setVoiceGroup(int voice, SoundGroup group) {
+    DeviceLock lock(device_);
+    for (Voice& v : voices_)
+        if (v.id == voice) v.group = group;
+}
+
+void SdlAudio::setGroupVolume(SoundGroup g, float volume) {
+    DeviceLock lock(device_);  // the mixer reads the volumes on its own thread
+    AudioBackend::setGroupVolume(g, volume);
+}
+
 bool SdlAudio::isPlaying(int voice) const {
     DeviceLock lock(device_);
     return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice && !v.done; });
@@ -146,6 +157,7 @@ void SdlAudio::mix(float* out, int frames) {
         const std::vector<float>& s = v.clip->samples;
         const double n = static_cast<double>(s.size());
         const double step = v.pitch * v.clip->sampleRate / deviceRate_;
+        const float gain = v.volume * groupVolume(v.group);
         for (int i = 0; i < frames; ++i) {
             if (v.position >= n) {
                 if (!v.loop) {
@@ -158,7 +170,7 @@ void SdlAudio::mix(float* out, int frames) {
             const size_t a = static_cast<size_t>(v.position);
             const size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
             const float t = static_cast<float>(v.position - static_cast<double>(a));
-            const float x = (s[a] * (1 - t) + s[b] * t) * v.volume;
+            const float x = (s[a] * (1 - t) + s[b] * t) * gain;
             out[i * 2] += x;
             out[i * 2 + 1] += x;
             v.position += step;

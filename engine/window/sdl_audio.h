@@ -27,6 +27,8 @@ public:
     void setPitch(int voice, float pitch) override;
     bool isPlaying(int voice) const override;
     float clipLength(const std::string& clip) override;
+    void setVoiceGroup(int voice, SoundGroup group) override;
+    void setGroupVolume(SoundGroup g, float volume) override;
 
 private:
     struct Voice {
@@ -37,6 +39,7 @@ private:
         float pitch = 1;
         bool loop = false;
         bool done = false;
+        SoundGroup group = SoundGroup::Effects;
     };
     std::shared_ptr<const SoundClip> clip(const std::string& name);
     /// SDL's audio and the default device, with the drivers' own chatter kept off stderr.
