@@ -2,7 +2,14 @@
 
 #include "engine/core/engine_types.h"
 #include "game/controls/SmoothFollowCSharp.h"
+#include "game/controls/CrashSound.h"
+#include "game/controls/Horn.h"
+#include "game/controls/Speedometer.h"
 #include "game/level/AutoPause.h"
+#include "game/level/GameMusic.h"
+#include "game/taxi/FareMeter.h"
+#include "game/taxi/HoldRing.h"
+#include "game/taxi/TaxiGuide.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
@@ -24,10 +31,18 @@ void registerGameTypes() {
     eng::registerType<PassengerExitAI>("PassengerExitAI", true, &PassengerExitAI::describe);
     eng::registerType<PassangerScript>("PassangerScript", true, &PassangerScript::describe);
     eng::registerType<LevelAutopilot>("LevelAutopilot", true);
+    // The driver's HUD around the taxi job: guidance, fare meter, hold ring.
+    eng::registerType<TaxiGuide>("TaxiGuide", true, &TaxiGuide::describe);
+    eng::registerType<FareMeter>("FareMeter", true, &FareMeter::describe);
+    eng::registerType<HoldRing>("HoldRing", true, &HoldRing::describe);
     // Level flow.
     eng::registerType<AutoPause>("AutoPause", true, &AutoPause::describe);
+    eng::registerType<GameMusic>("GameMusic", true, &GameMusic::describe);
     // Controls and cameras.
     eng::registerType<SmoothFollowCSharp>("SmoothFollowCSharp", true, &SmoothFollowCSharp::describe);
+    eng::registerType<Speedometer>("Speedometer", true, &Speedometer::describe);
+    eng::registerType<Horn>("Horn", true, &Horn::describe);
+    eng::registerType<CrashSound>("CrashSound", true, &CrashSound::describe);
 }
 
 }  // namespace game

@@ -224,6 +224,7 @@ void SdlPlatform::setNeverSleep(bool on) {
 }
 
 void SdlPlatform::vibrate() {
+    if (!vibrationAllowed()) return;
     for (SDL_GameController* c : pads_)
         if (SDL_GameControllerRumble(c, 0xA000, 0xA000, 200) == 0) return;
     log().info("platform", "vibrate");
