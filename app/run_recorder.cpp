@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace {
 ScriptAction at(uint64_t frame, ScriptAction::Kind kind) {

@@ -12,7 +12,7 @@
 #include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/window/desktop.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/game.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The sound of the taxi hitting something: on the taxi, a thump and glass when it runs into an
 // obstacle, a wall or a car hard enough to feel. Quiet knocks stay quiet.
 #include "engine/audio/audio_source.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The taxi's horn: the H key or the HUD's horn button (bound to `honk`). One blast at a time.
 #include "engine/audio/audio_source.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

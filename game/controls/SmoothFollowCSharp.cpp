@@ -64,9 +64,7 @@ eng::Vec3 SmoothFollowCSharp::pullIn(const eng::Vec3& target, const eng::Vec3& w
 }
 
 void SmoothFollowCSharp::describe(eng::TypeBuilder<SmoothFollowCSharp>& t) {
-    t.field("target", &SmoothFollowCSharp::target).field("distance", &SmoothFollowCSharp::distance);
-    t.field("height", &SmoothFollowCSharp::height).field("heightDamping", &SmoothFollowCSharp::heightDamping);
-    t.field("rotationDamping", &SmoothFollowCSharp::rotationDamping).field("tempObj", &SmoothFollowCSharp::tempObj);
+    ENG_FIELDS(t, target, distance, height, heightDamping, rotationDamping, tempObj);
 }
 
 }  // namespace game

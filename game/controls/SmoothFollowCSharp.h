@@ -7,18 +7,18 @@
 // It never ends up inside a wall or a building: a ray from the target to the camera's place
 // stops at the first fixed obstacle (a collider with no rigid body that is not a trigger), and
 // the camera moves in to just short of it at once, easing back out once the view is clear.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
 class SmoothFollowCSharp : public eng::Script {
 public:
-    eng::Ref<eng::GameObject> target{nullptr, "target"};
+    eng::Ref<eng::GameObject> target;
     float distance = 6;
     float height = 1.5f;
     float heightDamping = 2;
     float rotationDamping = 3;
-    eng::Ref<eng::GameObject> tempObj{nullptr, "tempObj"};
+    eng::Ref<eng::GameObject> tempObj;
 
     void afterTick() override;
 

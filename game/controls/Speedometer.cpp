@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
 #include "game/state/contract.h"
 
 namespace game {

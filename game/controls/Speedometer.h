@@ -1,6 +1,6 @@
 #pragma once
 // The taxi's speed on the HUD, "42 km/h", read from its car controller every frame.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace game {

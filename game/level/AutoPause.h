@@ -4,7 +4,7 @@
 // Where the level has an in-level game manager its own pause is used (its panel's resume
 // goes on); otherwise the game stops (time scale 0) under this script's `overlay`, whose
 // button, or Enter, calls `resume`.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

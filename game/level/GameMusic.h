@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

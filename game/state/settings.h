@@ -3,7 +3,7 @@
 // read back whole: music and effects volume, vibration, the steering mode and its sensitivity,
 // the camera view a level starts with. Values out of range (an old or edited store) read as the
 // nearest allowed one.
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

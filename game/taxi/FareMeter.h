@@ -4,7 +4,7 @@
 // the text it was given when the level started; this script hands it the saved total at that
 // moment (its starting number), so the two read "at the start" and "now".
 #include "engine/audio/audio_source.h"
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // A ring of lights around the held taxi on the screen. At a pickup it fills as the walkers close
 // in on the doors (full when they are aboard); at a drop it fills over the two seconds until
 // the taxi is let go. The player sees why the taxi stands and how long it will.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

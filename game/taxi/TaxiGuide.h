@@ -9,7 +9,7 @@
 // the label, the map and the arrows always agree.
 #include <optional>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 #include "game/taxi/road_router.h"
 
