@@ -24,7 +24,7 @@ void CrashSound::contactBegin(const eng::Contact& contact) {
 }
 
 void CrashSound::describe(eng::TypeBuilder<CrashSound>& t) {
-    t.field("sound", &CrashSound::sound).field("minimumSpeed", &CrashSound::minimumSpeed).field("crashes", &CrashSound::crashes);
+    ENG_FIELDS(t, sound, minimumSpeed, crashes);
 }
 
 }  // namespace game

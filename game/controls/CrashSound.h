@@ -9,7 +9,7 @@ namespace game {
 class CrashSound : public eng::Script {
 public:
     /// Plays "crash"; the first AudioSource on this object when not set.
-    eng::Ref<eng::AudioSource> sound{nullptr, "sound"};
+    eng::Ref<eng::AudioSource> sound;
     /// Slowest closing speed that sounds, metres a second.
     float minimumSpeed = 2.5f;
     int crashes = 0;

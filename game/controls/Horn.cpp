@@ -15,7 +15,7 @@ void Horn::tick() {
 }
 
 void Horn::honk() {
-    eng::OperationScope op("honk");
+    eng::OperationScope op;
     const double now = time().realNow;
     if (lastHonk_ >= 0 && now - lastHonk_ < kBlastSeconds) return;
     lastHonk_ = now;
@@ -24,8 +24,8 @@ void Horn::honk() {
 }
 
 void Horn::describe(eng::TypeBuilder<Horn>& t) {
-    t.field("sound", &Horn::sound).field("honks", &Horn::honks);
-    t.op("honk", &Horn::honk);
+    ENG_FIELDS(t, sound, honks);
+    ENG_OPS(t, honk);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 class Horn : public eng::Script {
 public:
     /// Plays "horn"; the first AudioSource on this object when not set.
-    eng::Ref<eng::AudioSource> sound{nullptr, "sound"};
+    eng::Ref<eng::AudioSource> sound;
     int honks = 0;
 
     void firstFrame() override;

@@ -12,14 +12,14 @@ void Speedometer::firstFrame() {
 }
 
 void Speedometer::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     const eng::CarController* c = car ? car->getComponent<eng::CarController>().get() : nullptr;
     const long kmh = c ? std::lround(c->speedKmh()) : 0;
     speedText->text = std::to_string(kmh) + " km/h";
 }
 
 void Speedometer::describe(eng::TypeBuilder<Speedometer>& t) {
-    t.field("car", &Speedometer::car).field("speedText", &Speedometer::speedText);
+    ENG_FIELDS(t, car, speedText);
 }
 
 }  // namespace game

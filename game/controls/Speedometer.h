@@ -8,8 +8,8 @@ namespace game {
 class Speedometer : public eng::Script {
 public:
     /// The car; the object named "NewCar_Lighting" when not set.
-    eng::Ref<eng::GameObject> car{nullptr, "car"};
-    eng::Ref<eng::Text> speedText{nullptr, "speedText"};
+    eng::Ref<eng::GameObject> car;
+    eng::Ref<eng::Text> speedText;
 
     void firstFrame() override;
     void tick() override;

@@ -21,7 +21,7 @@ void AutoPause::tick() {
 }
 
 void AutoPause::pauseNow() {
-    eng::OperationScope op("pauseNow");
+    eng::OperationScope op;
     // Already paused (by the player, or still by us): nothing to add.
     if (waiting || engine().timeScale() == 0) return;
     eng::log().info(kTag, "the window lost the focus: paused");
@@ -44,7 +44,7 @@ bool AutoPause::pauseThroughManager() {
 }
 
 void AutoPause::resume() {
-    eng::OperationScope op("resume");
+    eng::OperationScope op;
     if (!waiting) return;
     waiting = false;
     engine().setTimeScale(before_);
@@ -52,8 +52,8 @@ void AutoPause::resume() {
 }
 
 void AutoPause::describe(eng::TypeBuilder<AutoPause>& t) {
-    t.field("overlay", &AutoPause::overlay).field("waiting", &AutoPause::waiting);
-    t.op("pauseNow", &AutoPause::pauseNow).op("resume", &AutoPause::resume);
+    ENG_FIELDS(t, overlay, waiting);
+    ENG_OPS(t, pauseNow, resume);
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 class AutoPause : public eng::Script {
 public:
     /// Shown while this script holds the game paused; its button is bound to `resume`.
-    eng::Ref<eng::GameObject> overlay{nullptr, "overlay"};
+    eng::Ref<eng::GameObject> overlay;
     /// True while this script holds the game paused.
     bool waiting = false;
 

@@ -25,7 +25,7 @@ bool GameMusic::ducked() const {
 }
 
 void GameMusic::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     const double now = time().realNow;
     const float dt = static_cast<float>(now - lastTick_);
     lastTick_ = now;
@@ -36,8 +36,7 @@ void GameMusic::tick() {
 }
 
 void GameMusic::describe(eng::TypeBuilder<GameMusic>& t) {
-    t.field("music", &GameMusic::music).field("duckWhile", &GameMusic::duckWhile);
-    t.field("duckTo", &GameMusic::duckTo).field("fadeRate", &GameMusic::fadeRate);
+    ENG_FIELDS(t, music, duckWhile, duckTo, fadeRate);
 }
 
 }  // namespace game

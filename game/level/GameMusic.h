@@ -14,7 +14,7 @@ namespace game {
 class GameMusic : public eng::Script {
 public:
     /// The looping music; the first AudioSource on this object when not set.
-    eng::Ref<eng::AudioSource> music{nullptr, "music"};
+    eng::Ref<eng::AudioSource> music;
     std::vector<eng::Ref<eng::GameObject>> duckWhile;
     float duckTo = 0.25f;
     /// Share of the volume the duck moves a second.

@@ -32,7 +32,7 @@ void FareMeter::firstFrame() {
 }
 
 void FareMeter::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     const int saved = prefs().getInt(keys::Earning);
     if (saved != shown_) {
         if (saved > shown_) pop(saved - shown_);
@@ -62,8 +62,7 @@ void FareMeter::pop(int amount) {
 }
 
 void FareMeter::describe(eng::TypeBuilder<FareMeter>& t) {
-    t.field("meterText", &FareMeter::meterText).field("popText", &FareMeter::popText);
-    t.field("coinSound", &FareMeter::coinSound);
+    ENG_FIELDS(t, meterText, popText, coinSound);
 }
 
 }  // namespace game

@@ -14,10 +14,10 @@ public:
     /// Seconds the "+100" stays up.
     static constexpr float kPopSeconds = 1.4f;
 
-    eng::Ref<eng::Text> meterText{nullptr, "meterText"};
-    eng::Ref<eng::Text> popText{nullptr, "popText"};
+    eng::Ref<eng::Text> meterText;
+    eng::Ref<eng::Text> popText;
     /// Plays the clip "coin" at each fare (optional).
-    eng::Ref<eng::AudioSource> coinSound{nullptr, "coinSound"};
+    eng::Ref<eng::AudioSource> coinSound;
 
     void enabled() override;
     void firstFrame() override;

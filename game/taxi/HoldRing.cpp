@@ -45,7 +45,7 @@ float HoldRing::boardingProgress() {
 }
 
 void HoldRing::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     const bool isHeld = held();
     if (isHeld && !wasHeld_) {
         const DriveScript* drive = taxi->getComponent<DriveScript>().get();
@@ -66,7 +66,7 @@ void HoldRing::tick() {
 
 void HoldRing::gui() {
     if (fill_ < 0) return;
-    eng::OperationScope op("gui");
+    eng::OperationScope op;
     const eng::GameObject* cam = findWithTag(tags::MainCamera).get();
     const eng::Camera* camera = cam ? cam->getComponent<eng::Camera>().get() : nullptr;
     if (!camera) return;
@@ -92,7 +92,7 @@ void HoldRing::gui() {
 }
 
 void HoldRing::describe(eng::TypeBuilder<HoldRing>& t) {
-    t.field("taxi", &HoldRing::taxi).field("radius", &HoldRing::radius);
+    ENG_FIELDS(t, taxi, radius);
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ class DriveScript;
 class HoldRing : public eng::Script {
 public:
     /// The taxi; the object named "NewCar_Lighting" when not set.
-    eng::Ref<eng::GameObject> taxi{nullptr, "taxi"};
+    eng::Ref<eng::GameObject> taxi;
     /// Radius on the screen, reference pixels.
     float radius = 78;
 

@@ -66,7 +66,7 @@ void TaxiGuide::firstFrame() {
 }
 
 void TaxiGuide::tick() {
-    eng::OperationScope op("tick");
+    eng::OperationScope op;
     chooseTarget();
     if (distanceText) {
         distanceText->text = describeGoal(goal_, distance_);
@@ -116,7 +116,7 @@ eng::Vec2 TaxiGuide::toMap(const eng::Vec3& world, const eng::Rect& frame) const
 
 void TaxiGuide::gui() {
     if (!showMap || !taxi) return;
-    eng::OperationScope op("gui");
+    eng::OperationScope op;
     drawMap();
 }
 
@@ -175,8 +175,7 @@ void TaxiGuide::drawMap() {
 }
 
 void TaxiGuide::describe(eng::TypeBuilder<TaxiGuide>& t) {
-    t.field("distanceText", &TaxiGuide::distanceText).field("taxi", &TaxiGuide::taxi);
-    t.field("mapSize", &TaxiGuide::mapSize).field("mapMargin", &TaxiGuide::mapMargin).field("showMap", &TaxiGuide::showMap);
+    ENG_FIELDS(t, distanceText, taxi, mapSize, mapMargin, showMap);
 }
 
 }  // namespace game

@@ -20,9 +20,9 @@ public:
     enum class Goal { None, Pickup, Dropoff, Finish };
 
     /// "Pickup 120 m"; empty when there is nowhere to go.
-    eng::Ref<eng::Text> distanceText{nullptr, "distanceText"};
+    eng::Ref<eng::Text> distanceText;
     /// The player's taxi; the object named "NewCar_Lighting" when not set.
-    eng::Ref<eng::GameObject> taxi{nullptr, "taxi"};
+    eng::Ref<eng::GameObject> taxi;
     /// The map's side and its gap from the screen's top-right corner, reference pixels.
     float mapSize = 124;
     eng::Vec2 mapMargin{12, 70};
@@ -48,7 +48,7 @@ private:
     eng::Vec2 toMap(const eng::Vec3& world, const eng::Rect& frame) const;
 
     Goal goal_ = Goal::None;
-    eng::Ref<eng::GameObject> target_{nullptr, "target"};
+    eng::Ref<eng::GameObject> target_;
     float distance_ = 0;
     std::optional<RoadRouter> router_;
     RoadRoute route_;
