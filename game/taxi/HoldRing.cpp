@@ -16,6 +16,7 @@ namespace {
 constexpr int kLights = 28;
 constexpr float kLight = 11;  // reference pixels
 constexpr float kTurn = 6.28318530718f;
+constexpr float kDoorReach = 0.8f;  // metres
 }  // namespace
 
 void HoldRing::firstFrame() {
@@ -38,7 +39,8 @@ float HoldRing::boardingProgress() {
         if (!w->activeSelf()) continue;  // aboard
         const PassengerEnterAI* ai = w->getComponent<PassengerEnterAI>().get();
         const eng::GameObject* door = ai ? ai->target.get() : nullptr;
-        if (door) left += glm::distance(w->position(), door->position());
+        // A walker is in once it meets the door's trigger, a step short of the door point.
+        if (door) left += std::max(0.0f, glm::distance(w->position(), door->position()) - kDoorReach);
     }
     if (startDistance_ <= 0) startDistance_ = std::max(left, 0.01f);
     return std::clamp(1 - left / startDistance_, 0.0f, 1.0f);
