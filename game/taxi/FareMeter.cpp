@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-constexpr float kPopRise = 26;  // reference pixels the "+100" climbs
+constexpr float kPopRise = 8;  // reference pixels the "+100" climbs inside the meter
 }
 
 std::string FareMeter::money(int amount) {
