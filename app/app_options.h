@@ -31,7 +31,7 @@ struct AppOptions {
     std::string scriptPath;
     std::string dumpPath;
     bool autopilot = false;
-    /// Log file, overwritten each run; beside the preference file when empty.
+    /// Log file, the four runs before kept as FILE.1 .. FILE.4; beside the preference file when empty.
     std::string logPath;
     bool quiet = false;
     // Window only.
@@ -40,6 +40,8 @@ struct AppOptions {
     std::string screenshotPath;
     /// Draw the cameras only, no UI: the level pictures of the level selection.
     bool hideUi = false;
+    /// --record: the window's input written as a --script file.
+    std::string recordPath;
 };
 
 /// The headless run (app/headless_runner.cpp).
