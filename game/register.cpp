@@ -2,6 +2,7 @@
 
 #include "engine/core/engine_types.h"
 #include "game/controls/SmoothFollowCSharp.h"
+#include "game/levels/level_scene.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
@@ -25,6 +26,8 @@ void registerGameTypes() {
     eng::registerType<LevelAutopilot>("LevelAutopilot", true);
     // Controls and cameras.
     eng::registerType<SmoothFollowCSharp>("SmoothFollowCSharp", true, &SmoothFollowCSharp::describe);
+    // Level files (content/levels/*.level) load as scenes.
+    levels::registerLevelFormat();
 }
 
 }  // namespace game
