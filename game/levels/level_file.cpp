@@ -247,6 +247,10 @@ private:
                                 ? Facing::North
                                 : Facing::East;
         endAt(l, 3);
+        static constexpr int ahead[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+        const auto [dc, dr] = ahead[static_cast<int>(level_.facing)];
+        if (!level_.streetAt({level_.taxi.cell.col + dc, level_.taxi.cell.row + dr}))
+            fail(l.words.size() > 2 ? l.words[2].at : l.words[1].at, "the taxi would start facing the kerb: no street ahead of it");
         haveTaxi_ = true;
     }
 
@@ -264,9 +268,9 @@ private:
             else fail(opt.at, "unknown group option \"" + opt.text + "\" (walkers N)");
             i += 2;
         }
-        needPavement(g.pickup);
-        notDeadEnd(g.pickup, "pickup");
-        notDeadEnd(g.destination, "destination");
+        needPavement(g.pickup, "pickup");
+        straightStretch(g.pickup, "pickup");
+        straightStretch(g.destination, "destination");
         level_.groups.push_back(g);
     }
 
@@ -344,7 +348,10 @@ private:
         const std::string& kind = l.words[0].text;
         word(l, 1, "where it stands");
         const Need need = kind == "bystander" ? Need::Ground : Need::Street;
-        for (size_t i = 1; i < l.words.size(); ++i) level_.things.push_back({kind, "", spot(l.words[i], kind, need)});
+        for (size_t i = 1; i < l.words.size(); ++i) {
+            level_.things.push_back({kind, "", spot(l.words[i], kind, need)});
+            if (kind == "barrier") needPavement(level_.things.back().spot, "barrier");
+        }
     }
 
     // --- values -------------------------------------------------------------------------------
@@ -413,20 +420,24 @@ private:
         return s;
     }
 
-    /// Passengers wait on the pavement beside their pickup: a side across the street.
-    void needPavement(const Spot& s) const {
+    /// Passengers wait on the pavement beside their pickup, road works stand on it.
+    void needPavement(const Spot& s, const char* what) const {
         for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const Cell n{s.cell.col + dc, s.cell.row + dr};
             if (level_.inside(n) && isPavement(level_.at(n))) return;
         }
-        fail(s.at, "pickup " + s.text + " has no pavement beside it for its passengers to wait on");
+        fail(s.at, std::string(what) + " " + s.text + " has no pavement beside it");
     }
 
-    /// A stop must be on a street the taxi can drive on through: it cannot turn in a dead end.
-    void notDeadEnd(const Spot& s, const char* what) const {
-        int ways = 0;
-        for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) ways += level_.streetAt({s.cell.col + dc, s.cell.row + dr});
-        if (ways < 2) fail(s.at, std::string(what) + " " + s.text + " is at a dead end, where the taxi cannot turn");
+    /// Stops stand on a straight stretch of street, so the taxi arrives along it and drives on
+    /// ahead: at a crossing, a corner or a dead end it may stop facing the kerb.
+    void straightStretch(const Spot& s, const char* what) const {
+        const auto st = [&](int dc, int dr) { return level_.streetAt({s.cell.col + dc, s.cell.row + dr}); };
+        const bool alongX = st(-1, 0) && st(1, 0) && !st(0, -1) && !st(0, 1);
+        const bool alongZ = st(0, -1) && st(0, 1) && !st(-1, 0) && !st(1, 0);
+        if (!alongX && !alongZ)
+            fail(s.at, std::string(what) + " " + s.text +
+                           " is at a crossing, a corner or a dead end; put stops on a straight stretch of street");
     }
 
     void checkLeg(const Spot& a, const Spot& b) const {
@@ -457,6 +468,9 @@ private:
             reach(g.destination, "destination");
         }
         reach(level_.finish, "the finish");
+        // Passengers leaving the taxi walk off towards the road works.
+        if (std::none_of(level_.things.begin(), level_.things.end(), [](const Thing& t) { return t.kind == "barrier"; }))
+            fail(end, "the level has no road works (barrier MARK): passengers leaving the taxi walk towards them");
         for (const Spot& s : level_.checkpoints) reach(s, "checkpoint");
     }
 

@@ -428,18 +428,18 @@ private:
                                              {"material", {{"color", colour(paint)}, {"unlit", true}}}}})}};
     }
 
+    /// Road works stand on the pavement at the kerb, along the street: in sight, out of the way.
     void barriers() {
         Json list = Json::array();
         int n = 0;
         for (const Thing& t : l_.things) {
             if (t.kind != "barrier") continue;
-            // Across the street, at the far kerb side, so a car can still squeeze past.
-            const Run run = runOf(t.spot.cell);
-            const eng::Vec2 at = centre(t.spot.cell);
+            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const eng::Vec2 d = step(*side);
+            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + 1.0f);
             Json b = copy("barrier", "Barrier " + std::to_string(++n));
-            if (b.is_null()) continue;
             b["position"] = vec(at.x, 0, at.y);
-            b["rotation"] = vec(0, run == Run::AlongX ? 90.0f : 0.0f, 0);
+            b["rotation"] = vec(0, yawOf(d), 0);
             list.push_back(std::move(b));
         }
         if (!list.empty()) objects_.push_back({{"name", "Road Works"}, {"children", std::move(list)}});

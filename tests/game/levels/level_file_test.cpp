@@ -21,15 +21,16 @@ time      120
 // a comment line
 map
 #########
-#A.....F#
+#.A....F#
 #.##*##.#
 #.##~##.#
-#S.....B#
+#S...B..#
 #########
 
 taxi   S north
 group  A -> B
 finish F
+barrier 4,2
 )";
 
 struct Edit {
@@ -56,11 +57,11 @@ TEST(LevelFile, ReadsTheMapMarksAndPlacements) {
     EXPECT_EQ(l.height, 6);
     EXPECT_EQ(l.taxi.cell, (game::levels::Cell{1, 4}));
     ASSERT_EQ(l.groups.size(), 1u);
-    EXPECT_EQ(l.groups[0].pickup.cell, (game::levels::Cell{1, 1}));
-    EXPECT_EQ(l.groups[0].destination.cell, (game::levels::Cell{7, 4}));
+    EXPECT_EQ(l.groups[0].pickup.cell, (game::levels::Cell{2, 1}));
+    EXPECT_EQ(l.groups[0].destination.cell, (game::levels::Cell{5, 4}));
     EXPECT_EQ(l.finish.cell, (game::levels::Cell{7, 1}));
     // Marks stand on the street they belong to; the map's other cells keep their tiles.
-    EXPECT_EQ(l.at({1, 1}), game::levels::Tile::Street);
+    EXPECT_EQ(l.at({2, 1}), game::levels::Tile::Street);
     EXPECT_EQ(l.at({4, 3}), game::levels::Tile::Water);
     EXPECT_EQ(l.at({4, 2}), game::levels::Tile::Park);
 }
@@ -68,7 +69,7 @@ TEST(LevelFile, ReadsTheMapMarksAndPlacements) {
 TEST(LevelFile, ReadsEveryPlacementKind) {
     const Level l = parseLevel({"test.level", edited({{"finish F\n",
                                                        "finish F\n"
-                                                       "traffic A 8,2 B S cars 2 speed 8 trucks\n"
+                                                       "traffic 2,2 8,2 8,5 2,5 cars 2 speed 8 trucks\n"
                                                        "zone speeddown 3,2 5,2\n"
                                                        "prop bench1 4,2 5,2\n"
                                                        "pickup 3,5\n"
@@ -83,7 +84,7 @@ TEST(LevelFile, ReadsEveryPlacementKind) {
     EXPECT_TRUE(l.traffic[0].trucks);
     ASSERT_EQ(l.zones.size(), 1u);
     EXPECT_FALSE(l.zones[0].up);
-    EXPECT_EQ(l.things.size(), 5u);  // two props, a pickup, a hazard, a bystander
+    EXPECT_EQ(l.things.size(), 6u);  // road works, two props, a pickup, a hazard, a bystander
     EXPECT_EQ(l.checkpoints.size(), 2u);
     ASSERT_TRUE(l.helicopter.has_value());
     ASSERT_EQ(l.groups.size(), 2u);
@@ -101,20 +102,22 @@ TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
     const Broken cases[] = {
         {"unknown tile", {{"#.##~##.#", "#.##?##.#"}}, "line 11, column 5", "unknown tile '?'"},
         {"ragged row", {{"#.##*##.#", "#.##*##."}}, "line 10, column 9", "this row is 8 cells wide, the first one 9"},
-        {"mark twice", {{"#S.....B#", "#S..A..B#"}}, "line 12, column 5", "mark 'A' is already at 2,2"},
+        {"mark twice", {{"#S...B..#", "#S.A.B..#"}}, "line 12, column 4", "mark 'A' is already at 3,2"},
         {"space in a row", {{"#.##*##.#", "#.## ##.#"}}, "line 10, column 6", "cannot hold spaces"},
         {"off the map", {{"group  A -> B", "group  A -> 12,3"}}, "line 16, column 13", "destination 12,3 is off the map"},
         {"destination on a building", {{"group  A -> B", "group  A -> 3,3"}}, "line 16, column 13",
          "destination 3,3 is on a building ('#'); it must be on a street"},
         {"taxi in the water", {{"taxi   S north", "taxi   5,4 north"}}, "line 15, column 8", "the taxi 5,4 is on water"},
         {"no road reaches",
-         {{"#.##~##.#", "#~##~##~#"}, {"#S.....B#", "#S..B...#"}},
+         {{"#.##~##.#", "#~##~##~#"}, {"taxi   S north", "taxi   S east"}},
          "line 16, column 8",
          "no street from the taxi at S reaches pickup A"},
-        {"finish cut off", {{"#A.....F#", "#A....~F#"}, {"#.##*##.#", "#.##*##~#"}}, "line 17, column 8",
+        {"finish cut off", {{"#.A....F#", "#.A...~F#"}, {"#.##*##.#", "#.##*##~#"}}, "line 17, column 8",
          "no street from the taxi at S reaches the finish F"},
         {"dead-end pickup", {{"#.##*##.#", "#.#.*##.#"}, {"group  A -> B", "group  4,3 -> B"}}, "line 16, column 8",
-         "pickup 4,3 is at a dead end"},
+         "pickup 4,3 is at a crossing, a corner or a dead end"},
+        {"stop at a corner", {{"group  A -> B", "group  2,2 -> B"}}, "line 16, column 8", "pickup 2,2 is at a crossing"},
+        {"taxi facing a kerb", {{"taxi   S north", "taxi   S west"}}, "line 15, column 10", "facing the kerb"},
         {"unknown mark", {{"finish F", "finish Q"}}, "line 17, column 8", "no mark 'Q' in the map"},
         {"not a spot", {{"finish F", "finish here"}}, "line 17, column 8", "neither a mark"},
         {"unknown line", {{"finish F\n", "finish F\ntarffic A B\n"}}, "line 18, column 1", "unknown line \"tarffic\""},
@@ -130,8 +133,9 @@ TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
         {"traffic through a block", {{"finish F\n", "finish F\ntraffic 3,2 3,5\n"}}, "line 18, column 13",
          "leaves the street at 3,3 (a building)"},
         {"lonely traffic corner", {{"finish F\n", "finish F\ntraffic A\n"}}, "line 18, column 1", "at least two corners"},
-        {"no finish", {{"finish F\n", ""}}, "line 17, column 1", "the level has no finish"},
-        {"no group", {{"group  A -> B\n", ""}}, "line 17, column 1", "no passenger group"},
+        {"no finish", {{"finish F\n", ""}}, "line 18, column 1", "the level has no finish"},
+        {"no road works", {{"barrier 4,2\n", ""}}, "line 18, column 1", "the level has no road works"},
+        {"no group", {{"group  A -> B\n", ""}}, "line 18, column 1", "no passenger group"},
         {"value missing", {{"finish F", "finish"}}, "line 17, column 8", "\"finish\" needs where the finish is"},
         {"second map", {{"taxi   S north", "map\n###\n###\n###\n\ntaxi   S north"}}, "line 15, column 1", "a second map"},
     };

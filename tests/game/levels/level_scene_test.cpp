@@ -21,9 +21,9 @@ map
 ~~~~~~~~~
 ~~~=~~~~~
 ###.#####
-#A.....F#
+#.A....F#
 #.##*##.#
-#S.....B#
+#S...B..#
 #########
 
 taxi   S north
@@ -31,6 +31,7 @@ group  A -> B walkers 1
 group  B -> 8,5
 finish F
 zone   speedup 3,6 6,6
+barrier 4,4
 )";
 
 struct LevelScene : ::testing::Test {
@@ -72,13 +73,13 @@ TEST_F(LevelScene, PlacesTheTaxiJobWhereTheMapSays) {
     EXPECT_EQ(hud->passengersArray[0]->name(), "Passenger Group 1");
     ASSERT_EQ(tagged(*scene, game::tags::Passengers).size(), 1u);
 
-    // Group 1's pickup lies at A's kerb, across the street from the building north of it; its
-    // one walker waits on that pavement.
+    // Group 1's pickup lies at A's kerb towards the block south of it; its one walker waits on
+    // that pavement.
     eng::GameObject* group = scene->findPath("Passenger Group 1").get();
     const eng::Vec3 pickup = scene->findPath("Passenger Group 1/Pickup")->position();
-    EXPECT_NEAR(pickup.x, level.worldX(1), 1e-3f);
-    EXPECT_NEAR(pickup.z, level.worldZ(3) + 3, 1e-3f);
-    EXPECT_GT(scene->findPath("Passenger Group 1/Walkers")->position().z, level.worldZ(3) + 5);
+    EXPECT_NEAR(pickup.x, level.worldX(2), 1e-3f);
+    EXPECT_NEAR(pickup.z, level.worldZ(3) - 3, 1e-3f);
+    EXPECT_LT(scene->findPath("Passenger Group 1/Walkers")->position().z, level.worldZ(3) - 5);
     EXPECT_FALSE(scene->findPath("Passenger Group 1/Walkers/Walker 2")->activeSelf());
     EXPECT_EQ(group->child(game::children::WalkerHolder)->name(), "Walkers");
 
@@ -115,7 +116,7 @@ TEST_F(LevelScene, TheStreetsAreOneNetworkTheRouterDrives) {
 
 TEST_F(LevelScene, ABrokenLevelBuildsNothingAndSaysWhere) {
     std::string broken = kLevel;
-    broken.replace(broken.find("#S.....B#"), 9, "#S..X..B#");
+    broken.replace(broken.find("#S...B..#"), 9, "#S..XB..#");
     broken.replace(broken.find("finish F"), 8, "finish Z");
     EXPECT_EQ(build(broken), nullptr);
     ASSERT_FALSE(eng::log().captured().empty());
