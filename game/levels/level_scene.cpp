@@ -245,6 +245,7 @@ private:
         for (const auto& run : rowRuns([](Tile t) { return t == Tile::Lawn; }))
             surface(list, "Lawn " + std::to_string(++n), run, style_.lawn);
         buildings(list);
+        blockWalls(list);
         trees(list);
         lamps(list);
         objects_.push_back({{"name", "Blocks"}, {"children", std::move(list)}});
@@ -266,6 +267,36 @@ private:
                     for (int dc = 0; dc < size; ++dc) used[static_cast<size_t>((r + dr) * l_.width + c + dc)] = true;
                 const float off = big ? 0.5f : 0;
                 building(list, ++n, x(static_cast<float>(c) + off), z(static_cast<float>(r) + off), big, c, r);
+            }
+    }
+
+    /// One invisible box per rectangle of building cells, a metre inside its pavement: a few
+    /// dozen static colliders instead of one a building, which keeps the physics step short.
+    void blockWalls(Json& list) {
+        std::vector<bool> used(l_.tiles.size(), false);
+        const auto free = [&](int c, int r) {
+            return tileIs(c, r, Tile::Building) && !used[static_cast<size_t>(r * l_.width + c)];
+        };
+        int n = 0;
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width; ++c) {
+                if (!free(c, r)) continue;
+                int w = 1, h = 1;
+                while (free(c + w, r)) ++w;
+                const auto rowFree = [&](int row) {
+                    for (int k = 0; k < w; ++k)
+                        if (!free(c + k, row)) return false;
+                    return true;
+                };
+                while (rowFree(r + h)) ++h;
+                for (int dr = 0; dr < h; ++dr)
+                    for (int dc = 0; dc < w; ++dc) used[static_cast<size_t>((r + dr) * l_.width + c + dc)] = true;
+                const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+                list.push_back({{"name", "Block " + std::to_string(++n)},
+                                {"position", vec(x(static_cast<float>(c) + (fw - 1) * 0.5f), 0, z(static_cast<float>(r) + (fh - 1) * 0.5f))},
+                                {"components", Json::array({{{"type", "BoxCollider"},
+                                                             {"size", vec(fw * kCell - 2, 20, fh * kCell - 2)},
+                                                             {"center", vec(0, 10, 0)}}})}});
             }
     }
 
@@ -293,7 +324,9 @@ private:
         b["position"] = vec(bx, 0, bz);
         b["rotation"] = vec(0, turn, 0);
         b["scale"] = std::move(scale);
-        b["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", {{"color", colour(wall)}}}}});
+        // The block around it is solid as a whole (blockWalls), so the building's own box is off.
+        b["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", {{"color", colour(wall)}}}},
+                                       {{"type", "BoxCollider"}, {"enabled", false}}});
         list.push_back(std::move(b));
         if (l_.district == District::Suburb && !big) {
             // A house's garden tree, in the corner away from the street.
