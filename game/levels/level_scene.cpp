@@ -9,6 +9,8 @@
 #include "engine/scene/scene_formats.h"
 #include "game/levels/level_pieces.h"
 #include "game/state/contract.h"
+#include "game/taxi/DriveScript.h"
+#include "game/taxi/HudCameraScript.h"
 
 namespace game::levels {
 
@@ -533,7 +535,7 @@ private:
         Json t = copy("taxi", std::string(names::PlayerCar));
         t["position"] = vec(at.x, kTaxiY, at.y);
         t["rotation"] = vec(0, yawOf(forward()), 0);
-        t["components"] = Json::array({{{"type", std::string(types::DriveScript)},
+        t["components"] = Json::array({{{"type", eng::typeName<DriveScript>()},
                                         {"numberOfPassengers", static_cast<int>(l_.groups.size())}}});
         objects_.push_back(std::move(t));
         if (layout_) layout_->taxi = at;
@@ -563,7 +565,7 @@ private:
         for (const std::string& g : groupNames_) roster.push_back(g);
         Json earnings = copy("earnings", "Earnings HUD");
         objects_.push_back({{"name", std::string(names::HudCamera)},
-                            {"components", Json::array({{{"type", std::string(types::HudCameraScript)},
+                            {"components", Json::array({{{"type", eng::typeName<HudCameraScript>()},
                                                          {"EarningText", "./Earnings HUD/Earnings Panel/Earnings"},
                                                          {"dollarSign", "./Earnings HUD/Dollar Sign"},
                                                          {"Vehicle", std::string(names::PlayerCar)},
