@@ -19,6 +19,6 @@ struct LevelFigures {
 LevelFigures figuresOf(const Level& level);
 
 /// `pixels` a cell, north up.
-eng::Picture paintLevelMap(const Level& level, int pixels = 16);
+eng::Picture paintLevelMap(const Level& level, int pixels = 20);
 
 }  // namespace game::levels
