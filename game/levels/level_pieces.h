@@ -30,6 +30,7 @@ inline constexpr PieceTemplate kPieces[] = {
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
     {"controls", "ui_driving_controls"},
+    {"taxi hud", "ui_taxi_hud"},
     // Placements.
     {"barrier", "barrier"},
     {"finish", ""},

@@ -572,6 +572,12 @@ private:
                                                          {"passengersArray", std::move(roster)}}})},
                             {"children", Json::array({std::move(earnings)})}});
         objects_.push_back(copy("controls", "Driving Controls"));
+        // The driver's HUD (guidance, fare meter, speed, horn, hold ring) and the music.
+        objects_.push_back(copy("taxi hud", "Taxi HUD"));
+        objects_.push_back({{"name", "Music"},
+                            {"components", Json::array({{{"type", "AudioSource"}, {"clip", "music_drive"}, {"volume", 0.5},
+                                                         {"loop", true}, {"music", true}},
+                                                        {{"type", "GameMusic"}}})}});
     }
 
     void camera() {
