@@ -12,10 +12,11 @@ trap 'rm -rf "$tmp"' EXIT
 art=$(find build/release -name taxi_make_art -type f -perm -u+x | head -n 1)
 for n in $(seq 1 20); do
   out=content/pictures/level_thumb_$n.png
-  if [ -f "content/scenes/Level$n.json" ]; then
-    # A fresh store each time, so saved progress does not change what the level shows.
-    SDL_AUDIODRIVER=dummy build/release/app/taxi --scene "Level$n" --screenshot "$out" --frames 45 --size 320x192 \
-      --hide-ui --quiet --prefs "$tmp/prefs-$n.sqlite" --log "$tmp/run-$n.log"
+  # A fresh store each time, so saved progress does not change what the level shows. A level
+  # that is not in content/scenes.json or does not load gets its card.
+  if SDL_AUDIODRIVER=dummy build/release/app/taxi --scene "Level$n" --screenshot "$tmp/shot.png" --frames 45 \
+       --size 320x192 --hide-ui --quiet --prefs "$tmp/prefs-$n.sqlite" --log "$tmp/run-$n.log" 2>/dev/null; then
+    mv "$tmp/shot.png" "$out"
     echo "$out: picture of Level$n"
   else
     "$art" --level-card "$n" "$out"

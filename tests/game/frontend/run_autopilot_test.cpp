@@ -57,17 +57,13 @@ TEST(RunAutopilot, FromTheSplashThroughTheMenusIntoTheLevelAndToItsEnd) {
     EXPECT_EQ(r.state["prefs"].value("Level", 0), 1);
 }
 
-TEST(RunAutopilot, PansTheRowToAFarLevelAndReportsALevelThatWillNotOpen) {
-    // Level 12 has no scene yet in a build without it: the run says it failed.
-    const RunResult r = autopilot(4000, " --set UnlockedLevel=12");
+TEST(RunAutopilot, PansTheRowWithAFingerToAFarLevelAndOpensIt) {
+    const RunResult r = autopilot(1500, " --set UnlockedLevel=12");
     ASSERT_TRUE(r.state.is_object());
-    const std::vector<std::string> taps = linesWith(r.state, "Row/Level 12\"");
-    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.state["scene"], "Level12");
     EXPECT_EQ(r.state["prefs"].value("Level", 0), 12);
-    if (r.state["scene"] == "Mainmenu") {
-        EXPECT_EQ(r.exit, 1);
-        EXPECT_EQ(linesWith(r.state, "giving up").size(), 1u);
-    }
+    EXPECT_EQ(linesWith(r.state, "Row/Level 12\"").size(), 1u) << "one tap, once the card is on screen";
 }
 
 }  // namespace
