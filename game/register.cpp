@@ -1,7 +1,9 @@
 #include "game/register.h"
 
 #include "engine/core/engine_types.h"
+#include "game/controls/Rotation.h"
 #include "game/controls/SmoothFollowCSharp.h"
+#include "game/controls/VehicleSpec.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
@@ -25,6 +27,8 @@ void registerGameTypes() {
     eng::registerType<LevelAutopilot>("LevelAutopilot", true);
     // Controls and cameras.
     eng::registerType<SmoothFollowCSharp>("SmoothFollowCSharp", true, &SmoothFollowCSharp::describe);
+    eng::registerType<Rotation>("Rotation", true, &Rotation::describe);
+    eng::registerType<VehicleSpec>("VehicleSpec", true, &VehicleSpec::describe);
 }
 
 }  // namespace game
