@@ -5,6 +5,7 @@
 // changes them little.
 #include "engine/render/models_vehicles.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace eng {
@@ -224,12 +225,45 @@ const std::pair<const char*, Maker> kVehicles[] = {
 
 }  // namespace
 
+namespace {
+/// Keeps the triangles whose paint flag is `paint` (a triangle is paint when its first corner
+/// is the paint colour).
+void keepPart(Mesh& m, bool paint) {
+    Mesh part;
+    std::vector<int64_t> moved(m.vertices.size(), -1);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        if ((m.vertices[m.indices[t]].color == kPaint) != paint) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t i = m.indices[t + k];
+            if (moved[i] < 0) {
+                moved[i] = static_cast<int64_t>(part.vertices.size());
+                part.vertices.push_back(m.vertices[i]);
+            }
+            part.indices.push_back(static_cast<uint32_t>(moved[i]));
+        }
+    }
+    m = std::move(part);
+}
+
+constexpr std::string_view kPaintSuffix = "_paint", kTrimSuffix = "_trim";
+}  // namespace
+
 bool buildVehicleModel(std::string_view name, Mesh& out) {
+    std::string_view base = name;
+    int part = 0;  // 0 whole, 1 paint, 2 trim
+    if (base.ends_with(kPaintSuffix)) {
+        base.remove_suffix(kPaintSuffix.size());
+        part = 1;
+    } else if (base.ends_with(kTrimSuffix)) {
+        base.remove_suffix(kTrimSuffix.size());
+        part = 2;
+    }
     for (const auto& [n, make] : kVehicles) {
-        if (name != n) continue;
+        if (base != n) continue;
         out = Mesh{};
         MeshBuilder b(out);
         make(b, out);
+        if (part != 0) keepPart(out, part == 1);
         return true;
     }
     return false;
@@ -238,7 +272,11 @@ bool buildVehicleModel(std::string_view name, Mesh& out) {
 const std::vector<std::string>& vehicleModelNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const auto& m : kVehicles) v.emplace_back(m.first);
+        for (const auto& m : kVehicles) {
+            v.emplace_back(m.first);
+            v.push_back(std::string(m.first) + std::string(kPaintSuffix));
+            v.push_back(std::string(m.first) + std::string(kTrimSuffix));
+        }
         return v;
     }();
     return names;

@@ -1,9 +1,11 @@
 #pragma once
 // The garage's drivable vehicles beside the taxi, made in code like the rest of the model
 // library: "hatchback", "minivan", "sport", "limo", "suv", "muscle", "supercar". Each stands on
-// y = 0, faces +Z and has a white body, so that its material colour paints it (the tint lies on
-// the whole model; glass, tyres and trim are dark and change little). Wheels sit where the
-// vehicle's handling entry in content/vehicles.json puts the physics wheels.
+// y = 0, faces +Z and has a white body, so that its material colour paints it. "NAME_paint" is
+// the body alone and "NAME_trim" the rest (glass, tyres, lights, trim), for a renderer pair
+// that paints the body and leaves the lights their own colours; "NAME" is both in one (a tint
+// then darkens the trim a little). Wheels sit where the vehicle's handling entry in
+// content/vehicles.json puts the physics wheels.
 #include <string>
 #include <string_view>
 #include <vector>

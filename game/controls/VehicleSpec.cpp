@@ -1,7 +1,10 @@
 #include "game/controls/VehicleSpec.h"
 
+#include <algorithm>
+
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "engine/render/model_library.h"
 #include "game/state/vehicles.h"
 
 namespace game {
@@ -27,7 +30,27 @@ bool setField(eng::GameObject& o, const eng::Component* skip, const std::string&
     }
     return false;
 }
+bool knownModel(const std::string& name) {
+    const std::vector<std::string>& names = eng::modelNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 }  // namespace
+
+void VehicleSpec::paint(eng::GameObject& m, const VehicleInfo& v) {
+    auto r = m.getComponent<eng::MeshRenderer>();
+    if (!r) return;
+    // A model made in two parts is painted on its body only, so lights keep their colours.
+    const std::string body = v.model + "_paint", trim = v.model + "_trim";
+    const bool split = knownModel(body) && knownModel(trim);
+    r->mesh = split ? body : v.model;
+    r->material.color = v.color;
+    if (!split) return;
+    eng::GameObject& t = scene().createObject("Trim", &m);
+    auto& tr = t.addComponent<eng::MeshRenderer>();
+    tr.mesh = trim;
+    tr.material = r->material;
+    tr.material.color = eng::Vec4(1);
+}
 
 void VehicleSpec::created() {
     eng::OperationScope op("created");
@@ -39,12 +62,7 @@ void VehicleSpec::created() {
     }
     const VehicleInfo& v = list[static_cast<size_t>(garagePosition)];
     if (auto rb = getComponent<eng::RigidBody>()) rb->mass = v.mass;
-    if (eng::GameObject* m = model.get()) {
-        if (auto r = m->getComponent<eng::MeshRenderer>()) {
-            r->mesh = v.model;
-            r->material.color = v.color;
-        }
-    }
+    if (eng::GameObject* m = model.get()) paint(*m, v);
     for (const auto& [key, value] : v.handling.items()) {
         try {
             bool set = false;
