@@ -1,6 +1,10 @@
 #include "game/register.h"
 
 #include "engine/core/engine_types.h"
+#include "game/controls/BtnScript.h"
+#include "game/controls/HudBtnScript.h"
+#include "game/controls/Multires.h"
+#include "game/controls/MultiresolutionObject.h"
 #include "game/controls/Rotation.h"
 #include "game/controls/SmoothFollowCSharp.h"
 #include "game/controls/VehicleSpec.h"
@@ -29,6 +33,10 @@ void registerGameTypes() {
     eng::registerType<SmoothFollowCSharp>("SmoothFollowCSharp", true, &SmoothFollowCSharp::describe);
     eng::registerType<Rotation>("Rotation", true, &Rotation::describe);
     eng::registerType<VehicleSpec>("VehicleSpec", true, &VehicleSpec::describe);
+    eng::registerType<BtnScript>("BtnScript", true, &BtnScript::describe);
+    eng::registerType<HudBtnScript>("HudBtnScript", true, &HudBtnScript::describe);
+    eng::registerType<Multires>("Multires", true, &Multires::describe);
+    eng::registerType<MultiresolutionObject>("MultiresolutionObject", true, &MultiresolutionObject::describe);
 }
 
 }  // namespace game
