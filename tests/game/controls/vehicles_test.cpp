@@ -30,7 +30,9 @@ TEST(Vehicles, TheGarageFileListsEightBuildableVehiclesInPriceOrder) {
         eng::Mesh m;
         EXPECT_TRUE(eng::buildModel(list[i].model, m)) << list[i].model;
         EXPECT_GT(m.triangleCount(), 100u) << list[i].model;
-        if (i > 0) EXPECT_GT(list[i].price, list[i - 1].price) << list[i].name;
+        if (i > 0) {
+            EXPECT_GT(list[i].price, list[i - 1].price) << list[i].name;
+        }
         for (size_t j = 0; j < i; ++j) EXPECT_NE(list[i].model, list[j].model) << "each its own model";
     }
 }
