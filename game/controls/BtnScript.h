@@ -2,7 +2,7 @@
 // A sprite button's pressed look, seen through the scene's main camera: while the player
 // presses on it the button shows pressBtnSprite, and every release shows normalBtnSprite. The
 // button's action belongs to whatever handles the press.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/physics/physics.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // BtnScript seen through the HUD's own camera (`hudCamera`), for buttons drawn by a second
 // camera over the scene: the pointer ray runs through that camera, whatever the main one sees.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
 

@@ -2,7 +2,7 @@
 // Fits its sprite, laid out for 800 x 480, to the screen's width once when it starts (see
 // screen_fit.h), and locks the screen to landscape. Running it twice would stretch twice; a
 // later change of screen size is not followed.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Multires with its reference size public (overwritten with 800 x 480 when it starts, so scene
 // values have no effect), and the horizontal position stretch on its own for any object.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

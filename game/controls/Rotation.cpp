@@ -72,7 +72,7 @@ void Rotation::created() { pickVehicle(); }
 void Rotation::firstFrame() {
     layout(platform().screenSize());
     Platform = platform().platformCode();
-    driveScript = Vehicle->getComponent<DriveScript>(types::DriveScript);
+    driveScript = Vehicle->getComponent<DriveScript>();
 }
 
 void Rotation::layout(glm::ivec2 size) {

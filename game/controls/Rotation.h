@@ -16,7 +16,7 @@
 // switches the chosen one in: it takes the scene vehicle's place, name and references, and
 // every other slot vehicle is switched off. That happens before any vehicle script starts, so
 // the taxi job, the cameras and the HUD only ever see the vehicle that is driven.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/immediate_gui.h"
 
 namespace game {

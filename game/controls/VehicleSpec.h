@@ -7,7 +7,7 @@
 // that only the body takes the paint.
 // An entry that is missing or a key nothing has leaves the vehicle as the scene made it, with
 // one error line.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

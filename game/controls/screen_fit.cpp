@@ -1,6 +1,6 @@
 #include "game/controls/screen_fit.h"
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/platform/platform.h"
 
 namespace game {

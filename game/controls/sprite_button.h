@@ -4,7 +4,7 @@
 // pressed picture; any release anywhere shows the normal one again.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/physics/physics.h"
 
 namespace eng {

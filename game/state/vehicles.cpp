@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/content_files.h"
 

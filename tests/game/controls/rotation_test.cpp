@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "game/controls/Rotation.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "game/state/keys.h"
 #include "game/taxi/HudCameraScript.h"
 #include "support/engine_fixture.h"

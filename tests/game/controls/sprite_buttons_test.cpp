@@ -11,7 +11,7 @@
 #include "game/controls/MultiresolutionObject.h"
 #include "game/controls/Utils.h"
 #include "game/controls/screen_fit.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "support/engine_fixture.h"
 
 namespace {

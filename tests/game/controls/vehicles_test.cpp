@@ -7,12 +7,12 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
 #include "engine/render/components.h"
 #include "engine/render/model_library.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_loader.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "game/state/vehicles.h"
 #include "support/engine_fixture.h"
 
