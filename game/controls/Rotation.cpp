@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/platform.h"
+#include "engine/vehicle/car_controller.h"
 #include "game/controls/vehicle_choice.h"
 #include "game/state/contract.h"
 #include "game/state/keys.h"
@@ -199,6 +200,18 @@ void Rotation::tick() {
     else devicePath();
     if (isMouseUp) total = springBack(total, width_, isMouseUp);
     if (!std::isfinite(total)) total = 0;
+    steerVehicle();
+}
+
+void Rotation::steerVehicle() {
+    // Straight from the angle, no easing and no dead zone: the car steers with it at its next
+    // physics step. The car merges it with the keys and pad (the larger steering wins).
+    if (!car_ && Vehicle) car_ = Vehicle->getComponent<eng::CarController>();
+    if (eng::CarController* c = car_.get()) c->drive(*this, eng::CarControl{std::clamp(steering(), -1.0f, 1.0f), 0, 0, false});
+}
+
+void Rotation::disabled() {
+    if (eng::CarController* c = car_.get()) c->release(*this);
 }
 
 void Rotation::gui() {

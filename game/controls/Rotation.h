@@ -19,6 +19,10 @@
 #include "engine/runtime/script.h"
 #include "engine/ui/immediate_gui.h"
 
+namespace eng {
+class CarController;
+}
+
 namespace game {
 
 class DriveScript;
@@ -62,6 +66,7 @@ public:
     void firstFrame() override;
     void tick() override;
     void gui() override;
+    void disabled() override;
 
     void Pause(bool val) { isPaused = val; }
     /// A screen-space point (y up) inside the catch area.
@@ -95,7 +100,9 @@ private:
     eng::Ref<eng::GameObject>* slot(int n);
     void pickVehicle();
     void switchIn(eng::GameObject& chosen);
+    void steerVehicle();
 
+    eng::Ref<eng::CarController> car_;  // the chosen vehicle's
     glm::ivec2 laidOut_{0};
     float width_ = 0;   // screen width of the layout (the spring-back step follows it)
     float height_ = 0;
