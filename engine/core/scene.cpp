@@ -387,29 +387,47 @@ void Scene::runFirstFrames() {
     }
 }
 
-template <class Before>
-void Scene::runList(int list, const char* operation, void (Component::*hook)(), Before&& before) {
+template <class Call>
+void Scene::runList(int list, const char* operation, ComponentType::BatchFn ComponentType::*batch, Call&& call) {
     // Components that become live during the pass join at the end and wait for the next frame;
-    // those that stop leave a hole (null) until the end of the frame.
+    // those that stop leave a hole (null) until the end of the frame. One try block spans the
+    // pass rather than one per call, and a run of components of one type is called directly
+    // by its type's batch function, which keeps the loop tight: a call that throws is reported
+    // and the pass goes on with the next component.
     auto& calls = lists_[list];
     const size_t n = calls.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = calls[i];
-        if (!c || !c->started_) continue;
-        before();
-        guarded(*c, operation, [c, hook] { (c->*hook)(); });
+    size_t i = 0;
+    Component* current = nullptr;
+    while (i < n) {
+        try {
+            while (i < n) {
+                current = calls[i];
+                if (!current || !current->started_) {
+                    ++i;
+                } else if (batch && current->type_->*batch) {
+                    (current->type_->*batch)(calls, i, n, current);
+                } else {
+                    call(*current);
+                    ++i;
+                }
+            }
+        } catch (const std::exception& e) {
+            reportFailure(*current, operation, e);
+            ++i;
+        }
     }
 }
 
 void Scene::runTicks() {
-    runList(kTick, "tick", &Component::tick, [] {});
+    runList(kTick, "tick", &ComponentType::tickBatch, [](Component& c) { c.tick(); });
 }
 void Scene::runAfterTicks() {
-    runList(kAfterTick, "afterTick", &Component::afterTick, [] {});
+    runList(kAfterTick, "afterTick", &ComponentType::afterTickBatch, [](Component& c) { c.afterTick(); });
 }
 void Scene::runGui(const std::function<void()>& beforeEach) {
-    runList(kGui, "gui", &Component::gui, [&] {
+    runList(kGui, "gui", nullptr, [&beforeEach](Component& c) {
         if (beforeEach) beforeEach();
+        c.gui();
     });
 }
 

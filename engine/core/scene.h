@@ -110,8 +110,8 @@ private:
     void reallyDestroy(GameObject& o);
     void destroyComponentNow(Component& c);
     void compactLists();
-    template <class Before>
-    void runList(int list, const char* operation, void (Component::*hook)(), Before&& before);
+    template <class Call>
+    void runList(int list, const char* operation, ComponentType::BatchFn ComponentType::*batch, Call&& call);
 
     SceneHost& host_;
     std::string name_;

@@ -68,8 +68,16 @@ struct OpInfo {
 };
 
 struct ComponentType {
+    /// Runs a frame hook for the consecutive components of this type in a call list, from
+    /// `i` on, as direct calls rather than virtual ones; stops at the first component of
+    /// another type (holes and components not started yet are skipped). `current` is the
+    /// component being called, for the error report if it throws.
+    using BatchFn = void (*)(std::vector<Component*>& calls, size_t& i, size_t n, Component*& current);
+
     std::string name;
     uint32_t hooks = 0;
+    BatchFn tickBatch = nullptr;
+    BatchFn afterTickBatch = nullptr;
     bool script = false;  // game script (true) or engine component
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;

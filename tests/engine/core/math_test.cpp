@@ -15,6 +15,7 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }
 
 struct TurnCase {
+    const char* name;
     Vec3 euler;
     Vec3 forward;  // where +Z ends up
     Vec3 up;       // where +Y ends up
@@ -30,12 +31,13 @@ TEST_P(EulerTurns, MapAxesAsWorkedByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EulerTurns,
-                         ::testing::Values(TurnCase{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},    // yaw right
-                                           TurnCase{{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},  // yaw left
-                                           TurnCase{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // pitch down
-                                           TurnCase{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},   // roll
+                         ::testing::Values(TurnCase{"YawRight", {0, 90, 0}, {1, 0, 0}, {0, 1, 0}},
+                                           TurnCase{"YawLeft", {0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},
+                                           TurnCase{"PitchDown", {90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+                                           TurnCase{"Roll", {0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
                                            // roll first, then pitch, then yaw
-                                           TurnCase{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}}));
+                                           TurnCase{"PitchThenYaw", {90, 90, 0}, {0, -1, 0}, {1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Math, EulerAnglesRoundTripInZeroTo360) {
     for (Vec3 e : {Vec3{10, 20, 30}, Vec3{350, 110, 0}, Vec3{0, 270, 5}, Vec3{45, 0, 300}}) {

@@ -68,6 +68,24 @@ TEST_F(MissingRefs, TickStopsAtTheStepAndTheNextScriptRuns) {
     EXPECT_EQ(errorsContaining("Careless.tick: missing reference 'target'"), 2);
 }
 
+TEST_F(MissingRefs, OneFailingScriptAmongManyOfItsTypeStopsOnlyItself) {
+    // Scripts of one type tick as a run; the failing one in the middle must not cut it short.
+    auto& target = f.scene.createObject("Target");
+    std::vector<Careless*> run;
+    for (int i = 0; i < 5; ++i) {
+        run.push_back(&f.scene.createObject("Taxi " + std::to_string(i)).addComponent<Careless>());
+        if (i != 2) run.back()->target = &target;
+    }
+    Steady& s = f.scene.createObject("Other").addComponent<Steady>();
+    f.frames(3);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(run[i]->before, 3) << i;
+        EXPECT_EQ(run[i]->after, i == 2 ? 0 : 3) << i;
+    }
+    EXPECT_EQ(s.ticks, 3);
+    EXPECT_EQ(errorsContaining("Careless.tick: missing reference 'target' (object \"Taxi 2\")"), 3);
+}
+
 TEST_F(MissingRefs, DestroyedTargetReadsMissing) {
     auto& o = f.scene.createObject("Taxi");
     auto& t = f.scene.createObject("Target");

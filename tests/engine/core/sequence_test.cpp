@@ -48,6 +48,7 @@ struct Sequences : ::testing::Test {
 };
 
 struct ScaleCase {
+    const char* name;
     float scale;
     double realSeconds;
 };
@@ -68,7 +69,9 @@ TEST_P(WaitUnderTimeScale, TwoSecondWaitLastsTwoOverScaleRealSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaitUnderTimeScale,
-                         ::testing::Values(ScaleCase{1.0f, 2.0}, ScaleCase{0.2f, 10.0}, ScaleCase{0.01f, 200.0}));
+                         ::testing::Values(ScaleCase{"NormalSpeed", 1.0f, 2.0}, ScaleCase{"SlowMotion", 0.2f, 10.0},
+                                           ScaleCase{"NearlyStill", 0.01f, 200.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sequences, TimeScaleZeroStallsForeverAndResumesWhenRaised) {
     f.engine.setTimeScale(0);

@@ -17,7 +17,10 @@
 #include <random>
 #include <set>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -344,13 +347,31 @@ TEST_P(DamagedStoreFile, IsMovedAsideAndStoreStartsEmpty) {
     EXPECT_EQ(prefsLines().size(), 1u);
 }
 
+/// Runs `fn` on a thread that has given up root's power to read and write any file
+/// (capabilities are per thread), so a file without permissions is unreadable to it even when
+/// the tests run as root, as they do in CI.
+void withoutFileOverride(const std::function<void()>& fn) {
+    std::thread t([&fn] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+            ::syscall(SYS_capset, &header, data);
+        }
+        fn();
+    });
+    t.join();
+}
+
 TEST_F(SqlitePrefsFile, UnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     makeRealStore(path, 1);
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     eng::log().clearCaptured();
-    auto store = eng::openSqlitePrefs(path);
-    EXPECT_EQ(store->getInt("Level"), 0);
+    withoutFileOverride([&] {
+        ASSERT_LT(::open(path.c_str(), O_RDONLY), 0) << "the file must be unreadable here";
+        auto store = eng::openSqlitePrefs(path);
+        EXPECT_EQ(store->getInt("Level"), 0);
+    });
     auto lines = prefsLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("unreadable"), std::string::npos) << lines[0];
