@@ -94,7 +94,6 @@ TEST(SteeringWheel, TheCarSteersOnTheFrameAfterTheWheelTurns) {
         f.engine.frame();
         if (wheelTurned < 0 && wheel.total != 0) wheelTurned = frame;
         if (steerSet < 0 && car.control.steer != 0) steerSet = frame;
-        std::printf("frame %d total %.1f steer %.3f yaw rate %.4f\n", frame, wheel.total, car.control.steer, body.angularVelocity().y);
         if (carTurned < 0 && std::fabs(body.angularVelocity().y) > yawRateBefore + 0.05f) carTurned = frame;
     }
     // The press, then a drag that only stores its point (one sample late), then the turn.
@@ -102,7 +101,6 @@ TEST(SteeringWheel, TheCarSteersOnTheFrameAfterTheWheelTurns) {
     EXPECT_EQ(steerSet, wheelTurned) << "the car's steering follows the wheel in the same frame";
     EXPECT_EQ(carTurned, wheelTurned + 1) << "and its wheels turn at the next physics step";
     EXPECT_NEAR(car.control.steer, wheel.total / 270, 1e-6f) << "no dead zone, no easing";
-    std::printf("wheel turns at frame %d after the press, steering %d, car yaws %d\n", wheelTurned, steerSet, carTurned);
 }
 
 }  // namespace
