@@ -63,6 +63,21 @@ TEST(SteeringWheel, AScriptedDragTurnsTheTaxiTheWayTheWheelTurns) {
     EXPECT_LT(counterClockwise, straight - 20) << "and counter-clockwise left";
 }
 
+TEST(SteeringWheel, EveryGarageVehicleDoesLevel1sTaxiJob) {
+    for (int v = 1; v <= 8; ++v) {
+        testing_support::TempDir dir;
+        const std::string cmd = std::string("'") + TAXI_BINARY + "' --headless --quiet --scene Level1 --autopilot --frames 20000" +
+                                " --set Vehicle=" + std::to_string(v) + " --dump '" + dir.file("dump.json") + "' --prefs '" +
+                                dir.file("prefs.sqlite") + "' --log '" + dir.file("run.log") + "'";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        std::ifstream in(dir.file("dump.json"));
+        const eng::Json dump = eng::Json::parse(in, nullptr, false);
+        EXPECT_EQ(dump["prefs"]["Earning"], 300) << "vehicle " << v << ": three fares";
+        EXPECT_LT(dump["frame"].get<int>(), 20000) << "vehicle " << v << ": the autopilot finished";
+    }
+}
+
 TEST(SteeringWheel, TheCarSteersOnTheFrameAfterTheWheelTurns) {
     game::registerGameTypes();
     testing_support::EngineFixture f;
