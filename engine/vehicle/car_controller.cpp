@@ -90,8 +90,12 @@ void CarController::disabled() {
 
 // --- drivers -----------------------------------------------------------------------------------
 
-void CarController::drive(const Component& driver, const CarControl& c) {
+void CarController::drive(const Component& driver, const CarControl& wanted) {
     if (piloted() && pilot_.get() != &driver) return;
+    // A broken number from any driver would wreck the car's physics for good: it counts as 0.
+    CarControl c = wanted;
+    for (float* v : {&c.steer, &c.throttle, &c.brake})
+        if (!std::isfinite(*v)) *v = 0;
     for (Wish& w : wishes_)
         if (w.driver.get() == &driver) {
             w.control = c;
