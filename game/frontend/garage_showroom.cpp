@@ -20,6 +20,21 @@ bool knownModel(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+/// The vehicle's model on `car`, painted as in the level: a model made in two parts takes the
+/// paint on its body only; a model not made yet shows as a sedan in the vehicle's colour.
+void showModel(eng::GameObject& car, const VehicleInfo& v) {
+    auto& mesh = car.addComponent<eng::MeshRenderer>();
+    mesh.material.color = v.color;
+    const std::string body = v.model + "_paint", trim = v.model + "_trim";
+    if (!knownModel(body) || !knownModel(trim)) {
+        mesh.mesh = knownModel(v.model) ? v.model : "sedan";
+        return;
+    }
+    mesh.mesh = body;
+    auto& trimMesh = car.scene().createObject("Trim", &car).addComponent<eng::MeshRenderer>();
+    trimMesh.mesh = trim;
+}
+
 void setText(eng::GameObject& panel, const char* path, const std::string& text) {
     eng::Ref<eng::GameObject> o = panel.scene().findPath(panel.path() + "/" + path);
     if (eng::Text* t = o ? o->getComponent<eng::Text>().get() : nullptr) t->text = text;
@@ -34,10 +49,9 @@ void setBar(eng::GameObject& panel, const char* path, float fraction) {
 
 void GarageShowroom::created() {
     eng::OperationScope op;
-    std::vector<GarageVehicle> fleet;
-    std::string error;
-    if (!readGarageVehicles(engine().config().contentDir, fleet, error)) {
-        eng::log().error(kTag, "{}; the garage keeps the scene's vehicles", error);
+    const std::vector<VehicleInfo>& fleet = vehicleList(engine());
+    if (fleet.empty()) {
+        eng::log().error(kTag, "no vehicles in vehicles.json; the garage keeps the scene's vehicles");
         return;
     }
     VehicleSelection& g = *garage;
@@ -48,12 +62,9 @@ void GarageShowroom::created() {
     g.vehicleNames.clear();
     int* prices[] = {nullptr, &g.Vehicle2Price, &g.Vehicle3Price, &g.Vehicle4Price, &g.Vehicle5Price, &g.Vehicle6Price, &g.Vehicle7Price, &g.Vehicle8Price};
     for (size_t i = 0; i < fleet.size(); ++i) {
-        const GarageVehicle& v = fleet[i];
+        const VehicleInfo& v = fleet[i];
         eng::GameObject& car = scene().createObject(v.name, &table);
-        auto& mesh = car.addComponent<eng::MeshRenderer>();
-        // The colour tints a light body; the taxi's own paint is its model's.
-        mesh.mesh = knownModel(v.model) ? v.model : "sedan";
-        if (mesh.mesh != "taxi") mesh.material.color = v.color;
+        showModel(car, v);
         car.setActive(false);
         g.vehicleList.emplace_back(&car);
 
@@ -61,7 +72,7 @@ void GarageShowroom::created() {
         spec.setName("Spec " + std::to_string(i + 1));
         spec.setParent(specParent.get(), false);
         const SpecBars bars = specBars(v, fleet);
-        setText(spec, "Speed/Value", fmt::format("{:.0f} km/h", v.maxSpeed));
+        setText(spec, "Speed/Value", fmt::format("{:.0f} km/h", bars.maxSpeed));
         setBar(spec, "Speed/Track/Fill", bars.topSpeed);
         setText(spec, "Acceleration/Value", fmt::format("{:.1f} s", bars.accelerationSeconds));
         setBar(spec, "Acceleration/Track/Fill", bars.acceleration);

@@ -29,11 +29,9 @@ struct Garage : Menu {
 };
 
 TEST_F(Garage, ShowsTheEightVehiclesOfTheContentFileWithTheirPricesAndRealHandling) {
-    std::vector<game::GarageVehicle> fleet;
-    std::string error;
-    ASSERT_TRUE(game::readGarageVehicles(TAXI_CONTENT_DIR, fleet, error)) << error;
-    ASSERT_EQ(fleet.size(), 8u);
     open();
+    const std::vector<game::VehicleInfo>& fleet = game::vehicleList(f.engine);
+    ASSERT_EQ(fleet.size(), 8u);
     game::VehicleSelection& v = g();
     ASSERT_EQ(v.vehicleList.size(), 8u);
     ASSERT_EQ(v.Car_Specs.size(), 8u);
@@ -51,14 +49,14 @@ TEST_F(Garage, ShowsTheEightVehiclesOfTheContentFileWithTheirPricesAndRealHandli
             EXPECT_GT(x, 0) << i;
             EXPECT_LE(x, 1) << i;
         }
-        if (fleet[i].maxSpeed > fleet[fastest].maxSpeed) fastest = i;
+        if (fleet[i].number("maxSpeed", 0) > fleet[fastest].number("maxSpeed", 0)) fastest = i;
     }
     EXPECT_FLOAT_EQ(bars(fastest).topSpeed, 1);
-    EXPECT_NEAR(bars(0).accelerationSeconds, (100 / 3.6) * fleet[0].mass / fleet[0].engineForce, 1e-3);
+    EXPECT_NEAR(bars(0).accelerationSeconds, (100 / 3.6) * fleet[0].mass / fleet[0].number("engineForce", 0), 1e-3);
     EXPECT_LT(bars(7).accelerationSeconds, bars(0).accelerationSeconds);
     // What the panel prints.
     browseTo(3);
-    EXPECT_EQ(text("UI/Garage Panel/Specs/Spec 4/Speed/Value"), std::to_string(static_cast<int>(fleet[3].maxSpeed)) + " km/h");
+    EXPECT_EQ(text("UI/Garage Panel/Specs/Spec 4/Speed/Value"), std::to_string(static_cast<int>(fleet[3].number("maxSpeed", 0))) + " km/h");
     EXPECT_TRUE(shown("UI/Garage Panel/Specs/Spec 4"));
     EXPECT_FALSE(shown("UI/Garage Panel/Specs/Spec 1"));
     EXPECT_EQ(text("UI/Garage Panel/Vehicle Name"), fleet[3].name);
