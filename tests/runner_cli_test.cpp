@@ -1,5 +1,6 @@
 // The `taxi --headless` runner as scripts and CI use it: flags, scripts, the dump, exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/run_script.h"
 #include "engine/core/types.h"
 
 namespace fs = std::filesystem;
@@ -199,6 +201,23 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
     run({}, "1 call Menu/Nothing SceneLink.load\n");
     EXPECT_NE(readFile(dir / "run.log").find("[runner] error: script line 1 (frame 1): no object at \"Menu/Nothing\""),
               std::string::npos);
+}
+
+TEST_F(RunnerTest, ScriptsAreRegularFilesOfBoundedSize) {
+    // Each is refused at once: a device never ends, a FIFO without a writer never starts.
+    const std::string fifo = (dir / "script.fifo").string(), big = (dir / "big.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    write("big.txt", "");
+    fs::resize_file(big, kMaxRunScriptBytes + 1);
+    for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{
+             {"/dev/zero", "/dev/zero: not a regular file"},
+             {fifo, fifo + ": not a regular file"},
+             {big, big + ": larger than 8 MiB"}}) {
+        SCOPED_TRACE(path);
+        const RunResult r = run({"--frames", "1", "--script", path});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("script " + message), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(RunnerTest, HelpExplainsEveryFlag) {
