@@ -220,6 +220,14 @@ TEST_F(RunnerTest, ScriptsAreRegularFilesOfBoundedSize) {
     }
 }
 
+TEST_F(RunnerTest, NamesFromTheCommandLineCannotForgeLogLines) {
+    const RunResult r = run({"--frames", "1", "--scene", "Nope\n[prefs] error: forged"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no scene \"Nope\\n[prefs] error: forged\""), std::string::npos) << r.err;
+    std::istringstream logLines(readFile(dir / "run.log"));
+    for (std::string line; std::getline(logLines, line);) EXPECT_NE(line.rfind("[prefs] error: forged", 0), 0u) << line;
+}
+
 TEST_F(RunnerTest, HelpExplainsEveryFlag) {
     const std::string out = (dir / "help.txt").string();
     ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --help >" + shellQuoted(out)).c_str()), 0);
