@@ -156,13 +156,18 @@ FaultVfs& FaultVfs::get() {
     return instance;
 }
 
+const char* FaultVfs::name() {
+    get();
+    return "taxi-fault";
+}
+
 FaultVfs::FaultVfs() {
     static sqlite3_vfs v{};
     sqlite3_vfs* base = realVfs();
     v.iVersion = 2;
     v.szOsFile = static_cast<int>(sizeof(FaultFile)) + base->szOsFile;
     v.mxPathname = base->mxPathname;
-    v.zName = name();
+    v.zName = "taxi-fault";
     v.xOpen = xOpen;
     v.xDelete = xDelete;
     v.xAccess = xAccess;

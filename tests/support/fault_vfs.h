@@ -14,7 +14,8 @@ class FaultVfs {
 public:
     /// The one instance, registered with SQLite under name() on first use.
     static FaultVfs& get();
-    static const char* name() { return "taxi-fault"; }
+    /// The name to open files through; registers the VFS if that has not happened yet.
+    static const char* name();
 
     enum class Op { Open, Read, Write, Sync, Truncate, Delete };
     /// Decides the result of each operation: SQLITE_OK lets it through to the real file.
