@@ -170,7 +170,8 @@ TEST_F(SqlitePrefsFile, FirstRunCreatesPrivateDirectoriesQuietly) {
     store.reset();
     EXPECT_EQ(eng::openSqlitePrefs(nested)->getInt("Level"), 2);
     EXPECT_TRUE(prefsLines().empty());
-    EXPECT_FALSE(fs::exists(nested + ".new"));
+    for (const auto& entry : fs::directory_iterator(fs::path(nested).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 }
 
 TEST_F(SqlitePrefsFile, UnopenableLocationFallsBackToMemory) {

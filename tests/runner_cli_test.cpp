@@ -228,6 +228,19 @@ TEST_F(RunnerTest, NamesFromTheCommandLineCannotForgeLogLines) {
     for (std::string line; std::getline(logLines, line);) EXPECT_NE(line.rfind("[prefs] error: forged", 0), 0u) << line;
 }
 
+TEST_F(RunnerTest, TwoGamesOnOneStoreKeepEveryFare) {
+    // Two autopilot runs of Level1 at the same time on one preference file: three fares each.
+    const std::string prefs = shellQuoted((dir / "shared.sqlite").string());
+    const std::string game = shellQuoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --autopilot --frames 20000 --prefs " +
+                             prefs + " --log /dev/null";
+    ASSERT_EQ(std::system(("(" + game + " & " + game + " & wait) >/dev/null 2>&1").c_str()), 0);
+    const std::string dumpPath = (dir / "shared.json").string();
+    ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --headless --quiet --frames 0 --prefs " + prefs + " --dump " +
+                           shellQuoted(dumpPath) + " --log /dev/null").c_str()), 0);
+    const eng::Json d = eng::Json::parse(readFile(dumpPath), nullptr, false);
+    EXPECT_EQ(d["prefs"]["Earning"], 600);
+}
+
 TEST_F(RunnerTest, HelpExplainsEveryFlag) {
     const std::string out = (dir / "help.txt").string();
     ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --help >" + shellQuoted(out)).c_str()), 0);

@@ -276,14 +276,20 @@ StoreFile inspectStoreFile(const std::string& path, const SqlitePrefsOptions& op
 }
 
 bool createStoreFile(const std::string& path, const SqlitePrefsOptions& options, std::string& error) {
-    // Leftovers of an interrupted creation; they never held anyone's values.
-    const std::string temp = path + ".new";
-    ::unlink(temp.c_str());
-    ::unlink((temp + "-journal").c_str());
+    // A name of its own, so that two copies of the game starting together never build in one
+    // file; whichever renames first wins and the other uses that file.
+    std::string temp = path + ".new-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = fmt::format("cannot create a file beside {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
     DbHandle db;
-    SqlStatus status = openDb(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, options.vfs);
+    SqlStatus status = openDb(temp, SQLITE_OPEN_READWRITE, db, options.vfs);
     if (status.ok()) status = buildEmptyStore(db.get(), options.busyTimeoutMs);
     db.reset();
+    ::unlink((temp + "-journal").c_str());
     if (!status.ok()) {
         ::unlink(temp.c_str());
         error = fmt::format("cannot create {}: {}", temp, status.message);
