@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/run_script.h"
 #include "engine/core/types.h"
 #include "support/temp_dir.h"
 
@@ -203,7 +202,7 @@ TEST_F(RunnerTest, ScriptsAreRegularFilesOfBoundedSize) {
     const std::string fifo = (dir / "script.fifo").string(), big = (dir / "big.txt").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     write("big.txt", "");
-    fs::resize_file(big, kMaxRunScriptBytes + 1);
+    fs::resize_file(big, (size_t{8} << 20) + 1);  // one byte over the runner's limit
     for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{
              {"/dev/zero", "/dev/zero: not a regular file"},
              {fifo, fifo + ": not a regular file"},

@@ -240,8 +240,8 @@ std::string withoutRootPowers(const std::function<std::string(const std::string&
 std::string check(bool ok, const std::string& what) { return ok ? "" : what + "; "; }
 
 TEST_F(StoreSafety, AFileWithoutReadPermissionIsLeftInPlace) {
-    const std::string failures = withoutRootPowers([](const std::string& dir) {
-        const std::string file = dir + "/prefs.sqlite";
+    const std::string failures = withoutRootPowers([](const std::string& folder) {
+        const std::string file = folder + "/prefs.sqlite";
         makeRealStore(file, 1);
         ::chmod(file.c_str(), 0);
         eng::log().clearCaptured();
@@ -253,7 +253,7 @@ TEST_F(StoreSafety, AFileWithoutReadPermissionIsLeftInPlace) {
         return check(store->getInt("Level") == 2, "the run goes on in memory") +
                check(lines.size() == 1, "one line") + check(line.find("Permission denied") != std::string::npos, line) +
                check(line.find("will not be kept") != std::string::npos, line) +
-               check(damagedCopies(dir).empty(), "not moved aside") +
+               check(damagedCopies(folder).empty(), "not moved aside") +
                check(eng::openSqlitePrefs(file)->getInt("Level") == 4, "the file keeps its values");
     });
     if (failures == "SKIP") GTEST_SKIP() << "cannot drop root's powers here";
@@ -261,10 +261,10 @@ TEST_F(StoreSafety, AFileWithoutReadPermissionIsLeftInPlace) {
 }
 
 TEST_F(StoreSafety, AReadOnlyFolderIsReadAndWritesWaitUntilItTakesThem) {
-    const std::string failures = withoutRootPowers([](const std::string& dir) {
-        const std::string file = dir + "/prefs.sqlite";
+    const std::string failures = withoutRootPowers([](const std::string& folder) {
+        const std::string file = folder + "/prefs.sqlite";
         makeRealStore(file, 1);
-        ::chmod(dir.c_str(), 0500);
+        ::chmod(folder.c_str(), 0500);
         eng::log().clearCaptured();
         auto store = eng::prefs::openSqlitePrefs(file, {.retryAfterMs = 0});
         std::string failed = check(store->getInt("Level") == 4, "its values are read");
@@ -274,7 +274,7 @@ TEST_F(StoreSafety, AReadOnlyFolderIsReadAndWritesWaitUntilItTakesThem) {
         auto lines = prefsLines();
         failed += check(countLinesWith(lines, "can be read but not written") == 1, "says it cannot write");
         failed += check(countLinesWith(lines, "could not save \"Earning\"") == 1, "one line per failed entry");
-        ::chmod(dir.c_str(), 0700);
+        ::chmod(folder.c_str(), 0700);
         failed += check(store->getInt("Earning") == 1400, "still there");
         lines = prefsLines();
         failed += check(countLinesWith(lines, "takes writes again") == 1, "reopened for writing");
@@ -366,7 +366,7 @@ const BadFile kBadFiles[] = {
 class DamagedStoreFile : public StoreSafety, public ::testing::WithParamInterface<BadFile> {};
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreFile, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(DamagedStoreFile, IsMovedAsideAndWhatPassesItsChecksIsCarriedOver) {
     const BadFile& bad = GetParam();
