@@ -342,16 +342,7 @@ SqlStatus migrateStore(sqlite3* db, PrefCache& values) {
     if (!status.ok()) return rollback(status);
     for (const auto& [key, value] : rows.values.all()) {
         sqlite3_stmt* stmt = upsert.get();
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const auto* number = std::get_if<int32_t>(&value)) {
-            sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
-            sqlite3_bind_int(stmt, 3, *number);
-        } else {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
-            sqlite3_bind_text(stmt, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        sqlite3_bind_int64(stmt, 4, rowCheck(key, value));
+        bindRow(stmt, key, value, rowCheck(key, value));
         status = statusOf(db, sqlite3_step(stmt));
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);

@@ -26,6 +26,19 @@ struct Reset {
 
 }  // namespace
 
+void bindRow(sqlite3_stmt* upsert, std::string_view key, const PrefValue& value, uint32_t check) {
+    sqlite3_bind_text(upsert, 1, textOf(key), lengthOf(key), SQLITE_STATIC);
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 3, *number);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 3, textOf(text), lengthOf(text), SQLITE_STATIC);
+    }
+    sqlite3_bind_int64(upsert, 4, check);
+}
+
 std::optional<PrefValue> decodeRow(sqlite3_stmt* stmt, int kindColumn, int valueColumn, int checkColumn,
                                    std::string_view key) {
     const std::string kind = columnText(stmt, kindColumn);
@@ -128,19 +141,9 @@ SqlStatus RowWriter::put(std::string_view key, const PrefValue& value) {
     SqlStatus status = oldCheck(key, old, nullptr);
     if (!status.ok()) return status;
     const uint32_t check = rowCheck(key, value);
-    sqlite3_stmt* stmt = upsert_.get();
-    Reset reset{stmt};
-    sqlite3_bind_text(stmt, 1, textOf(key), lengthOf(key), SQLITE_STATIC);
-    if (const auto* number = std::get_if<int32_t>(&value)) {
-        sqlite3_bind_text(stmt, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int(stmt, 3, *number);
-    } else {
-        const auto& text = std::get<std::string>(value);
-        sqlite3_bind_text(stmt, 2, "string", -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 3, textOf(text), lengthOf(text), SQLITE_STATIC);
-    }
-    sqlite3_bind_int64(stmt, 4, check);
-    status = statusOf(db_, sqlite3_step(stmt));
+    Reset reset{upsert_.get()};
+    bindRow(upsert_.get(), key, value, check);
+    status = statusOf(db_, sqlite3_step(upsert_.get()));
     if (!status.ok()) return status;
     if (old) digest_.remove(*old);
     digest_.add(check);

@@ -18,6 +18,10 @@ struct RowsRead {
     std::string lastKey; // the last key read, to resume after a damaged page
 };
 
+/// Binds key, kind, value and check to the upsert statement (kUpsert); the texts must outlive
+/// the statement's next step.
+void bindRow(sqlite3_stmt* upsert, std::string_view key, const PrefValue& value, uint32_t check);
+
 /// The value a row holds, if its kind, type and check (when given) agree.
 std::optional<PrefValue> decodeRow(sqlite3_stmt* stmt, int kindColumn, int valueColumn, int checkColumn,
                                    std::string_view key);
