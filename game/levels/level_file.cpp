@@ -348,8 +348,10 @@ private:
             fail(kind.at, "unknown prop \"" + kind.text + "\": one of " + list);
         }
         word(l, 2, "where it stands");
-        for (size_t i = 2; i < l.words.size(); ++i)
+        for (size_t i = 2; i < l.words.size(); ++i) {
             level_.things.push_back({"prop", kind.text, spot(l.words[i], "prop", Need::Street)});
+            needPavement(level_.things.back().spot, "prop");  // props stand on it, at the kerb
+        }
     }
 
     /// hazard, pickup, football, bottle, barrier, bollard, pedestrian, bystander: one or more
