@@ -1,6 +1,7 @@
 #pragma once
 // The platform with no window: fixed screen size, recorded vibration, links and shares, a
-// clock that the runner advances. Like a desktop it has no store app and no share sheet.
+// clock that the runner advances. Like a desktop it has no share sheet (the text goes to its
+// clipboard); it opens store addresses unless told it has no store app.
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
 
     int vibrations() const { return vibrations_; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
-    /// Whether "market://" addresses open (a phone with a store app); off like a desktop.
+    /// Whether "market://" addresses open (a phone with a store app); off: like a desktop.
     void setStoreApp(bool on) { storeApp_ = on; }
     const std::string& clipboard() const { return clipboard_; }
     int shares() const { return shares_; }
@@ -44,7 +45,7 @@ private:
     double clock_ = 0;
     int vibrations_ = 0;
     std::vector<std::string> opened_;
-    bool storeApp_ = false;
+    bool storeApp_ = true;
     std::string clipboard_;
     int shares_ = 0;
 };

@@ -2,6 +2,7 @@
 // What the game needs of the device: events, the screen, vibration, links, identity, quitting.
 // A backend per platform (SDL2 desktop window, headless); Android will be another one.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -68,5 +69,11 @@ private:
 bool isOpenableUrl(const std::string& url);
 /// A store app's address ("market://..."), which only a phone with a store opens.
 bool isStoreUrl(const std::string& url);
+
+/// The form of `url` handed to the opener, or nothing when it is refused (see isOpenableUrl).
+/// The desktop opener may be a shell script that evaluates its argument, so every byte a shell
+/// gives a meaning to ($, `, ;, &, |, quotes, brackets, \, ...) and every non-ASCII byte is
+/// percent-encoded; existing %XX escapes are kept. Every platform's openUrl goes through it.
+std::optional<std::string> linkForOpening(const std::string& url);
 
 }  // namespace eng

@@ -231,21 +231,23 @@ void SdlPlatform::vibrate() {
 }
 
 bool SdlPlatform::openUrl(const std::string& url) {
-    if (!isOpenableUrl(url)) {
+    const std::optional<std::string> link = linkForOpening(url);
+    if (!link) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
     // A desktop has no store app; the caller opens the store's web page instead.
-    if (isStoreUrl(url)) {
-        log().info("platform", "no store app to open {}", url);
+    if (isStoreUrl(*link)) {
+        log().info("platform", "no store app to open {}", *link);
         return false;
     }
-    // SDL starts the desktop's opener with the address as one argument, never through a shell.
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        log().warn("platform", "cannot open address {}: {}", url, SDL_GetError());
+    // SDL runs the desktop's opener directly (no shell); the encoding covers openers that are
+    // shell scripts themselves.
+    if (SDL_OpenURL(link->c_str()) != 0) {
+        log().warn("platform", "cannot open address {}: {}", *link, SDL_GetError());
         return false;
     }
-    log().info("platform", "open address {}", url);
+    log().info("platform", "open address {}", *link);
     return true;
 }
 

@@ -16,11 +16,12 @@ constexpr const char* kTag = "levels";
 
 void Levelselection::enabled() {
     eng::OperationScope op;
-    if (prefs().getInt(keys::UnlockedLevel) == 0) {
-        prefs().setInt(keys::UnlockedLevel, 1);
-        prefs().setString(keys::FirstVisit, keys::FirstVisitValue);
-    }
-    unlockLevelNum = prefs().getInt(keys::UnlockedLevel);
+    bool first = false;
+    unlockLevelNum = prefs().updateInt(keys::UnlockedLevel, 0, [&first](int32_t v) {
+        first = v == 0;
+        return first ? 1 : v;
+    });
+    if (first) prefs().setString(keys::FirstVisit, keys::FirstVisitValue);
     levelNum = 1;
     showUnlocked();
 }
@@ -106,9 +107,8 @@ eng::Sequence Levelselection::WaitforBack() {
 
 void Levelselection::unlocklevelbutton() {
     eng::OperationScope op;
-    prefs().setInt(keys::UnlockedLevel, addClamped(prefs().getInt(keys::UnlockedLevel), 1));
+    unlockLevelNum = prefs().updateInt(keys::UnlockedLevel, 0, [](int32_t v) { return addClamped(v, 1); });
     prefs().setInt(keys::UnlockLevelAdd, 1);
-    unlockLevelNum = prefs().getInt(keys::UnlockedLevel);
     showUnlocked();
 }
 

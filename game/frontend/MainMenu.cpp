@@ -1,5 +1,7 @@
 #include "game/frontend/MainMenu.h"
 
+#include <cstdint>
+
 #include "game/frontend/links.h"
 #include "game/state/keys.h"
 
@@ -12,10 +14,14 @@ void MainMenu::created() {
 
 void MainMenu::enabled() {
     eng::OperationScope op;
-    const int n = prefs().getInt(keys::ShowRateDialog, keys::ShowRateDialogDefault);
+    // Counted first, in one step with its read: a missing dialog stops the showing below, not
+    // the count.
+    int n = keys::ShowRateDialogDefault;
+    prefs().updateInt(keys::ShowRateDialog, keys::ShowRateDialogDefault, [&n](int32_t v) {
+        n = v;
+        return v < INT32_MAX ? v + 1 : v;
+    });
     const int rated = prefs().getInt(keys::AlreadyRated, 0);
-    // Saved first: a missing dialog stops the showing below, not the count.
-    prefs().setInt(keys::ShowRateDialog, n < INT32_MAX ? n + 1 : n);
     if (rated == 1) RateUsDialog->setActive(false);
     else if (rated == 0 && n % 3 == 0) RateUsDialog->setActive(true);
 }

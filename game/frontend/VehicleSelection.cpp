@@ -162,9 +162,15 @@ void VehicleSelection::UnlockYesFun() {
 void VehicleSelection::unlockFunction() {
     const int p = activeObjectIdx;
     if (p < 1 || p >= kOwnedFlags) return;
-    const int have = cash(), cost = chargedPrice(p);
-    if (have < cost) return;
-    prefs().setInt(keys::TotalEarning, have - cost);
+    const int cost = chargedPrice(p);
+    bool bought = false;
+    // Read, checked and spent in one step: another copy of the game cannot spend it meanwhile.
+    prefs().updateInt(keys::TotalEarning, 0, [&](int32_t v) {
+        const int32_t have = std::max(v, 0);
+        bought = have >= cost;
+        return bought ? have - cost : v;
+    });
+    if (!bought) return;
     prefs().setInt(keys::VehicleOwned[p], 1);
     eng::log().info(kTag, "bought position {} for {}", p, cost);
 }
@@ -233,7 +239,7 @@ void VehicleSelection::showAd() {
 
 void VehicleSelection::GiveReward() {
     eng::OperationScope op;
-    prefs().setInt(keys::TotalEarning, addClamped(cash(), kReward));
+    prefs().updateInt(keys::TotalEarning, 0, [](int32_t v) { return addClamped(std::max(v, 0), kReward); });
 }
 
 void VehicleSelection::RewardSuccess() { rewardsuccess->setActive(false); }

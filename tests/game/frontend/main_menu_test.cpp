@@ -74,6 +74,7 @@ TEST_F(Menu, AnOddRatedValueSuppressesThePromptWithoutHidingIt) {
 
 TEST_F(Menu, RatingOpensTheStorePageOrItsWebPageWhereThereIsNoStoreApp) {
     f.prefs->setInt(game::keys::ShowRateDialog, 3);
+    f.platform.setStoreApp(false);  // a desktop
     load();
     toMainMenu();
     ASSERT_TRUE(shown(kRate));
@@ -88,6 +89,7 @@ TEST_F(Menu, RatingOpensTheStorePageOrItsWebPageWhereThereIsNoStoreApp) {
 }
 
 TEST_F(Menu, TheOutsideLinksOpenTheirSettings) {
+    f.platform.setStoreApp(false);
     load();
     toMainMenu();
     click("UI/Main Menu Panel/More Games");
