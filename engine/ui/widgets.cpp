@@ -34,6 +34,34 @@ bool invoke(const Binding& b) {
     return target->scene().callOperation(*c, b.operation, b.argument);
 }
 
+std::string bindingProblem(const Binding& b) {
+    const GameObject* target = b.target.get();
+    if (!target) return "its target object is missing";
+    const ComponentType* type = TypeRegistry::global().find(b.component);
+    if (!type) return "there is no component type \"" + b.component + "\"";
+    if (!target->findComponent(b.component)) return "\"" + target->path() + "\" has no " + b.component;
+    if (!type->op(b.operation)) return b.component + " has no operation \"" + b.operation + "\"";
+    return {};
+}
+
+int reportBrokenBindings(const Scene& scene) {
+    int broken = 0;
+    const auto check = [&](const GameObject& o, const char* widget, const std::vector<Binding>& list) {
+        for (const Binding& b : list) {
+            const std::string problem = bindingProblem(b);
+            if (problem.empty()) continue;
+            ++broken;
+            log().error("ui", "scene \"{}\": {} \"{}\" calls {}.{}, but {}", scene.name(), widget, o.path(), b.component,
+                        b.operation, problem);
+        }
+    };
+    for (const GameObject* o : scene.allObjects()) {
+        for (const Button* b : o->getComponents<Button>()) check(*o, "button", b->onClick);
+        for (const Slider* s : o->getComponents<Slider>()) check(*o, "slider", s->onValueChanged);
+    }
+    return broken;
+}
+
 Json saveBinding(const Binding& b) {
     return {{"target", detail::saveRef(b.target)}, {"component", b.component}, {"operation", b.operation},
             {"argument", saveOpArg(b.argument)}};
