@@ -5,7 +5,6 @@
 #include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_platform.h"
-#include "game/taxi/level_autopilot.h"
 
 namespace {
 
@@ -17,9 +16,10 @@ bool readScript(const AppOptions& o, RunScript& script) {
     return false;
 }
 
-/// Runs the frames; stops early when the game quits or the autopilot is done.
+/// Runs the frames; stops early when the game quits or the autopilot's level has ended.
 void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o) {
     const int frames = o.frames < 0 ? kDefaultHeadlessFrames : o.frames;
+    AutopilotEnd end;
     for (int i = 0; i < frames; ++i) {
         platform.advanceClock(o.dt);
         engine.frame(o.dt);
@@ -27,10 +27,7 @@ void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOp
             eng::log().info("runner", "the game quit at frame {}", engine.time().frame);
             return;
         }
-        if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
-            eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
-            return;
-        }
+        if (o.autopilot && end.reached(engine)) return;
     }
 }
 
@@ -66,5 +63,6 @@ int runHeadless(const AppOptions& o) {
         reportFatal(std::to_string(player.failures()) + " script actions could not run (see the log)");
         return kExitFailed;
     }
+    if (o.autopilot) return autopilotExitCode(engine);
     return kExitOk;
 }

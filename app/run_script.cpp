@@ -105,8 +105,13 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction a, std::
             return "expected: FRAME touch ID began|moved|stationary|ended|canceled X Y";
         a.kind = ScriptAction::Kind::Touch;
         out.push_back(a);
+    } else if (verb == "timescale") {
+        if (args != 1 || !parseCoordinate(w[2], a.timeScale) || a.timeScale < 0)
+            return "expected: FRAME timescale SCALE (a number, 0 or more)";
+        a.kind = ScriptAction::Kind::TimeScale;
+        out.push_back(a);
     } else {
-        return "unknown action \"" + verb + "\" (call, tap, key, touch)";
+        return "unknown action \"" + verb + "\" (call, tap, key, touch, timescale)";
     }
     return {};
 }
@@ -166,6 +171,7 @@ void ScriptPlayer::run(eng::Engine& engine, const ScriptAction& a) {
         case ScriptAction::Kind::PointerUp: in.pointerRelease(a.position); return;
         case ScriptAction::Kind::Key: in.setKey(a.key, a.down); return;
         case ScriptAction::Kind::Touch: in.touch(a.touchId, a.phase, a.position); return;
+        case ScriptAction::Kind::TimeScale: engine.setTimeScale(a.timeScale); return;
         case ScriptAction::Kind::Call: break;
     }
     std::string error;

@@ -5,6 +5,7 @@
 //   30 tap 640 360                                       pointer down here, up the next frame
 //   40 key Left down                                     key NAME down|up
 //   50 touch 1 began 100 200                             touch ID began|moved|stationary|ended|canceled X Y
+//   60 timescale 0.2                                     sets the game's time scale (0 or more)
 // Positions are screen pixels, origin bottom-left. '#' starts a comment; "..." quotes a word
 // with spaces (\" and \\ inside).
 #include <cstdint>
@@ -18,7 +19,7 @@ class Engine;
 }
 
 struct ScriptAction {
-    enum class Kind { Call, PointerDown, PointerUp, Key, Touch };
+    enum class Kind { Call, PointerDown, PointerUp, Key, Touch, TimeScale };
     Kind kind = Kind::Call;
     uint64_t frame = 0;
     int line = 0;
@@ -29,6 +30,7 @@ struct ScriptAction {
     bool down = false;
     int touchId = 0;
     eng::TouchPhase phase = eng::TouchPhase::Began;
+    float timeScale = 1;  // timescale
 };
 
 /// Actions in the order they apply: by frame, then by line.

@@ -29,3 +29,17 @@ eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep);
 bool startFirstScene(eng::Engine& engine, const AppOptions& o);
 /// startFirstScene, then the level autopilot when --autopilot asks for it.
 bool startRun(eng::Engine& engine, const AppOptions& o);
+
+/// When an --autopilot run stops: once the level is complete, or once a failed level's ending
+/// is on screen (at most kFailedGrace seconds of real time after the failure).
+class AutopilotEnd {
+public:
+    static constexpr double kFailedGrace = 20;
+    /// Call after every frame; true (logged) when the run should stop.
+    bool reached(eng::Engine& engine);
+
+private:
+    double failedAt_ = -1;  // real time of the failure
+};
+/// kExitOk, or kExitFailed (reported, with the reason) when the autopilot's level failed.
+int autopilotExitCode(eng::Engine& engine);

@@ -10,7 +10,6 @@
 #include "app/run_setup.h"
 #include "engine/core/log.h"
 #include "engine/window/desktop.h"
-#include "game/taxi/level_autopilot.h"
 
 namespace {
 
@@ -31,14 +30,10 @@ eng::WindowSettings settingsOf(const AppOptions& o) {
 }
 
 /// False when the loop should stop after this frame.
-bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun) {
+bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun, AutopilotEnd& end) {
     if (engine.platform().quitRequested()) return false;
     if (o.frames >= 0 && framesRun >= o.frames) return false;
-    if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
-        eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
-        return false;
-    }
-    return true;
+    return !(o.autopilot && end.reached(engine));
 }
 
 constexpr double kShortestFrame = 1.0 / 120.0;
@@ -47,7 +42,8 @@ void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& 
     FrameClock clock;
     clock.start = clock.last = engine.platform().realTime();
     const bool screenshot = !o.screenshotPath.empty();
-    while (keepGoing(engine, o, clock.frames)) {
+    AutopilotEnd end;
+    while (keepGoing(engine, o, clock.frames, end)) {
         const double now = engine.platform().realTime();
         engine.frame(now - clock.last);
         clock.last = now;
@@ -108,5 +104,6 @@ int runWindow(const AppOptions& options) {
         reportFatal("cannot save the screenshot " + o.screenshotPath + " (see the log)");
         return kExitFailed;
     }
+    if (o.autopilot) return autopilotExitCode(engine);
     return kExitOk;
 }

@@ -86,6 +86,12 @@ void loadBinding(Binding& b, const Json& v, FieldLoader& l) {
     if (b.component.empty() || b.operation.empty()) throw FieldError("a binding needs a component and an operation");
 }
 
+void Button::click() {
+    // A copy: a binding may change this button's bindings.
+    const std::vector<Binding> bindings = onClick;
+    for (const Binding& b : bindings) invoke(b);
+}
+
 void Slider::setValue(float v, bool notify) {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = std::clamp(std::isfinite(v) ? v : lo, lo, hi);
@@ -175,6 +181,7 @@ void registerUiTypes() {
         t.field("picture", &Button::picture).field("color", &Button::color).field("label", &Button::label);
         t.field("interactable", &Button::interactable).field("labelColor", &Button::labelColor);
         t.field("fontSize", &Button::fontSize);
+        t.op("click", &Button::click);
         t.custom(
             "onClick", "bindings", [](const Button& b) { return saveBindings(b.onClick); },
             [](Button& b, const Json& v, FieldLoader& l) { loadBindings(b.onClick, v, l); });

@@ -74,6 +74,10 @@ public:
     bool interactable = true;
     Vec4 labelColor{0.1f, 0.1f, 0.12f, 1};
     float fontSize = 20;
+
+    /// Runs the onClick bindings, as a tap on the button does (also for a script or a test
+    /// reaching a button that is not on screen).
+    void click();
 };
 
 /// A horizontal slider: pressing or dragging along it sets the value, which calls the
