@@ -179,7 +179,7 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
         {{"--scene", "Nope"}, "", 1, "no scene \"Nope\" in "},
         {{"--scene", "Missing"}, "", 1, "scene \"Missing\" failed to load: [scene] error: "},
         {{"--scene", "Broken"}, "", 1, "Broken.json: /objects/0/components/0/fieldOfView: expected a number"},
-        {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2, "line 3: unknown action \"jump\" (call, tap, key, touch): 12 jump 1 2"},
+        {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2, "line 3: unknown action \"jump\" (call, tap, key, touch, timescale): 12 jump 1 2"},
         {{}, "0 tap 1 1\n", 2, "line 1: expected a frame number (1 is the first frame): 0 tap 1 1"},
         {{}, "1 key Hyper down\n", 2, "line 1: unknown key \"Hyper\""},
         {{}, "1 call \"Menu/Play Button SceneLink.load\n", 2, "line 1: unterminated quote"},
