@@ -6,7 +6,7 @@
 //
 // MouseOrbitScript and MouseOrbitScriptGamePlay are the same camera under two names; scenes
 // pick either.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ public:
     /// Drag gain per rendered frame (not scaled by the frame time).
     static constexpr float kDragStep = 0.02f;
 
-    eng::Ref<eng::GameObject> target{nullptr, "target"};
+    eng::Ref<eng::GameObject> target;
     float distance = 10;
     float lerpSpeed = 15;
     float xSpeed = 250;
@@ -52,13 +52,8 @@ public:
 
 template <class T>
 void OrbitCamera::describeOrbit(eng::TypeBuilder<T>& t) {
-    t.field("target", &OrbitCamera::target).field("distance", &OrbitCamera::distance);
-    t.field("lerpSpeed", &OrbitCamera::lerpSpeed).field("xSpeed", &OrbitCamera::xSpeed);
-    t.field("ySpeed", &OrbitCamera::ySpeed).field("yMinLimit", &OrbitCamera::yMinLimit);
-    t.field("yMaxLimit", &OrbitCamera::yMaxLimit).field("isDrag", &OrbitCamera::isDrag);
-    t.field("rotation", &OrbitCamera::rotation).field("position", &OrbitCamera::position);
-    t.field("x", &OrbitCamera::x).field("y", &OrbitCamera::y);
-    t.op("HandleDragEvent", &T::HandleDragEvent);
+    ENG_FIELDS(t, target, distance, lerpSpeed, xSpeed, ySpeed, yMinLimit, yMaxLimit, isDrag, rotation, position, x, y);
+    ENG_OPS(t, HandleDragEvent);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ void lerpcamera::tick() {
 }
 
 void lerpcamera::describe(eng::TypeBuilder<lerpcamera>& t) {
-    t.field("from", &lerpcamera::from).field("to", &lerpcamera::to).field("speed", &lerpcamera::speed);
+    ENG_FIELDS(t, from, to, speed);
 }
 
 }  // namespace game

@@ -5,8 +5,6 @@
 
 namespace game {
 
-CollisionWarning::CollisionWarning() { warningSound.setLabel("warningSound"); }
-
 void CollisionWarning::created() { layerMask = layers::WarningMask; }
 
 void CollisionWarning::tick() {
@@ -22,9 +20,7 @@ void CollisionWarning::tick() {
 }
 
 void CollisionWarning::describe(eng::TypeBuilder<CollisionWarning>& t) {
-    t.field("warningSound", &CollisionWarning::warningSound).field("layerMask", &CollisionWarning::layerMask);
-    t.field("forward", &CollisionWarning::forward).field("backward", &CollisionWarning::backward);
-    t.field("right", &CollisionWarning::right).field("left", &CollisionWarning::left);
+    ENG_FIELDS(t, warningSound, layerMask, forward, backward, right, left);
 }
 
 }  // namespace game

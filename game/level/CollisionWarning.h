@@ -2,7 +2,7 @@
 // On the car: a proximity warning. Every frame four rays (ahead, behind, right, left of the car)
 // look for colliders on the warning layer 10; any hit plays the warning sound unless it is
 // already playing.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace eng {
 class AudioSource;
@@ -18,8 +18,6 @@ public:
     float backward = 3;
     float right = 2;
     float left = 2;
-
-    CollisionWarning();
 
     void created() override;
     void tick() override;

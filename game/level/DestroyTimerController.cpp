@@ -8,7 +8,7 @@ void DestroyTimerController::tick() {
 }
 
 void DestroyTimerController::describe(eng::TypeBuilder<DestroyTimerController>& t) {
-    t.field("destroyAfter", &DestroyTimerController::destroyAfter).field("timer", &DestroyTimerController::timer);
+    ENG_FIELDS(t, destroyAfter, timer);
 }
 
 }  // namespace game

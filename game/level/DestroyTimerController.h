@@ -1,7 +1,7 @@
 #pragma once
 // Removes its scene object once it has lived `destroyAfter` seconds of scaled game time: never
 // while the game is paused, a hundred times later at the slow motion of 0.01.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

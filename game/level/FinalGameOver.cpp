@@ -29,7 +29,7 @@ void FinalGameOver::completedLevel() {
 
 void FinalGameOver::Restart() {
     panels_.show(*this, loading, true);
-    startSequence(Wait(), "Wait");
+    startSequence(Wait());
     engine().setTimeScale(1);
 }
 
@@ -40,7 +40,7 @@ eng::Sequence FinalGameOver::Wait() {
 
 void FinalGameOver::mainMenu() {
     panels_.show(*this, loading, true);
-    startSequence(Wait1(), "Wait1");
+    startSequence(Wait1());
 }
 
 eng::Sequence FinalGameOver::Wait1() {
@@ -55,7 +55,7 @@ void FinalGameOver::Next() {
     if (level > kLastSkip - 1) return;
     panels_.show(*this, loading, true);
     prefs().setInt(keys::Level, level + 1);
-    startSequence(LoadAsync(), "LoadAsync");
+    startSequence(LoadAsync());
 }
 
 eng::Sequence FinalGameOver::LoadAsync() {
@@ -78,11 +78,8 @@ void FinalGameOver::rateusnow() {
 void FinalGameOver::rateuslater() { panels_.show(*this, dialog, false); }
 
 void FinalGameOver::describe(eng::TypeBuilder<FinalGameOver>& t) {
-    t.field("crash", &FinalGameOver::crash).field("timeUp", &FinalGameOver::timeUp);
-    t.field("levelComplete", &FinalGameOver::levelComplete).field("dialog", &FinalGameOver::dialog);
-    t.field("NextButtonSkip", &FinalGameOver::NextButtonSkip).field("loading", &FinalGameOver::loading);
-    t.op("Restart", &FinalGameOver::Restart).op("mainMenu", &FinalGameOver::mainMenu).op("Next", &FinalGameOver::Next);
-    t.op("rateusnow", &FinalGameOver::rateusnow).op("rateuslater", &FinalGameOver::rateuslater);
+    ENG_FIELDS(t, crash, timeUp, levelComplete, dialog, NextButtonSkip, loading);
+    ENG_OPS(t, Restart, mainMenu, Next, rateusnow, rateuslater);
 }
 
 }  // namespace game

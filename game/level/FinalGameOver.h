@@ -3,7 +3,7 @@
 // panel ("Crash" or "TimeUp"), and its buttons retry the level, skip to the next one (up to
 // level 15) or return to the main menu. A scene that fails to load leaves the screen as it was,
 // with the loading overlay gone, so another button can be chosen.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "game/level/level_parts.h"
 
 namespace game {
@@ -16,13 +16,13 @@ public:
     /// The saved reason of the level-complete branch (no level stores it today).
     static constexpr std::string_view kLevelComplete = "LevelComplete";
 
-    eng::Ref<eng::GameObject> crash{nullptr, "crash"};
-    eng::Ref<eng::GameObject> timeUp{nullptr, "timeUp"};
-    eng::Ref<eng::GameObject> levelComplete{nullptr, "levelComplete"};
+    eng::Ref<eng::GameObject> crash;
+    eng::Ref<eng::GameObject> timeUp;
+    eng::Ref<eng::GameObject> levelComplete;
     /// Rate-the-app dialog.
-    eng::Ref<eng::GameObject> dialog{nullptr, "dialog"};
-    eng::Ref<eng::GameObject> NextButtonSkip{nullptr, "NextButtonSkip"};
-    eng::Ref<eng::GameObject> loading{nullptr, "loading"};
+    eng::Ref<eng::GameObject> dialog;
+    eng::Ref<eng::GameObject> NextButtonSkip;
+    eng::Ref<eng::GameObject> loading;
 
     static inline eng::Ref<FinalGameOver> instance{nullptr, "FinalGameOver.instance"};
 

@@ -15,11 +15,6 @@ constexpr float kLowTime = 10;  // the time-left label turns red below this
 constexpr eng::Vec4 kTimeColor{1, 1, 1, 1}, kLowTimeColor{1, 0.3f, 0.25f, 1};
 }  // namespace
 
-FreeModeGameManager::FreeModeGameManager() {
-    smoothFollowScript.setLabel("smoothFollowScript");
-    timeLeftText.setLabel("timeLeftText");
-}
-
 // --- start ---------------------------------------------------------------------------------------
 
 void FreeModeGameManager::created() {
@@ -47,7 +42,7 @@ void FreeModeGameManager::tick() { tickTimer(); }
 // --- camera views --------------------------------------------------------------------------------
 
 void FreeModeGameManager::switchCameraFunction() {
-    eng::OperationScope op("switchCameraFunction");
+    eng::OperationScope op;
     CameraTarget = findWithTag(tags::MainCamera);
     const int view = cameraPosition >= 1 && cameraPosition <= 4 ? cameraPosition : 1;
     if (panels_.present(*this, smoothFollowScript)) {
@@ -82,7 +77,7 @@ void FreeModeGameManager::resumeFunction() {
 
 void FreeModeGameManager::LevelComplete() {
     showPanel(controls, false);
-    startSequence(CompleteWait(), "CompleteWait");
+    startSequence(CompleteWait());
 }
 
 eng::Sequence FreeModeGameManager::CompleteWait() {
@@ -98,12 +93,12 @@ eng::Sequence FreeModeGameManager::CompleteWait() {
 
 void FreeModeGameManager::GameOver() {
     showPanel(controls, false);
-    startSequence(GameOverActive(), "GameOverActive");
+    startSequence(GameOverActive());
 }
 
 eng::Sequence FreeModeGameManager::GameOverActive() { return leaveForResult(keys::Crash); }
 
-void FreeModeGameManager::TimeOver() { startSequence(TimerOverWait(), "TimerOverWait"); }
+void FreeModeGameManager::TimeOver() { startSequence(TimerOverWait()); }
 
 eng::Sequence FreeModeGameManager::TimerOverWait() { return leaveForResult(keys::TimeUp); }
 
@@ -178,7 +173,7 @@ void FreeModeGameManager::Next() {
     beginLeaving();
     engine().setTimeScale(1);
     showPanel(Loading, true);
-    startSequence(Wait2(), "Wait2");
+    startSequence(Wait2());
     prefs().setInt(keys::Level, level + 1);
 }
 
@@ -192,7 +187,7 @@ void FreeModeGameManager::RestartBTnFun() {
     beginLeaving();
     freezeCar();
     engine().setTimeScale(1);
-    startSequence(Wait(), "Wait");
+    startSequence(Wait());
     showPanel(Loading, true);
 }
 
@@ -208,7 +203,7 @@ eng::Sequence FreeModeGameManager::Wait() {
 void FreeModeGameManager::Menu() {
     beginLeaving();
     engine().setTimeScale(1);
-    startSequence(returnmenu(), "returnmenu");
+    startSequence(returnmenu());
     showPanel(Loading, true);
     freezeCar();
 }
@@ -222,7 +217,7 @@ void FreeModeGameManager::EndGame() {
     beginLeaving();
     engine().setTimeScale(1);
     showPanel(Loading, true);
-    startSequence(endgamewait(), "endgamewait");
+    startSequence(endgamewait());
 }
 
 eng::Sequence FreeModeGameManager::endgamewait() {
@@ -250,20 +245,11 @@ void FreeModeGameManager::loadFailed() {
 // --- field table ---------------------------------------------------------------------------------
 
 void FreeModeGameManager::describe(eng::TypeBuilder<FreeModeGameManager>& t) {
-    using M = FreeModeGameManager;
-    t.field("pauseMenu", &M::pauseMenu).field("gameoverpanel", &M::gameoverpanel);
-    t.field("OutSideCamera", &M::OutSideCamera).field("CameraTarget", &M::CameraTarget);
-    t.field("timeBarValue", &M::timeBarValue).field("totalTime", &M::totalTime).field("mycontrol", &M::mycontrol);
-    t.field("cameraPosition", &M::cameraPosition).field("earning", &M::earning).field("Loading", &M::Loading);
-    t.field("controls", &M::controls).field("objectivedialoge", &M::objectivedialoge).field("check", &M::check);
-    t.field("levelpref", &M::levelpref).field("smoothFollowScript", &M::smoothFollowScript);
-    t.field("nextbtn", &M::nextbtn).field("levelComplete", &M::levelComplete);
-    t.field("timeLimit", &M::timeLimit).field("timeLeftText", &M::timeLeftText).field("timeLeft", &M::timeLeft);
-    t.field("failReason", &M::failReason);
-    t.op("GameOver", &M::GameOver).op("LevelComplete", &M::LevelComplete);
-    t.op("pauseFunction", &M::pauseFunction).op("resumeFunction", &M::resumeFunction);
-    t.op("objectiveok", &M::objectiveok).op("Next", &M::Next).op("RestartBTnFun", &M::RestartBTnFun);
-    t.op("Menu", &M::Menu).op("switchCameraFunction", &M::switchCameraFunction).op("EndGame", &M::EndGame);
+    ENG_FIELDS(t, pauseMenu, gameoverpanel, OutSideCamera, CameraTarget, timeBarValue, totalTime, mycontrol,
+               cameraPosition, earning, Loading, controls, objectivedialoge, check, levelpref, smoothFollowScript,
+               nextbtn, levelComplete, timeLimit, timeLeftText, timeLeft, failReason);
+    ENG_OPS(t, GameOver, LevelComplete, pauseFunction, resumeFunction, objectiveok, Next, RestartBTnFun, Menu,
+            switchCameraFunction, EndGame);
 }
 
 }  // namespace game

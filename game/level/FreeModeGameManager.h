@@ -21,7 +21,7 @@
 // button of the last level (`EndGame`), and `failed`, the reason of a failed level for the log.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 #include "game/level/level_parts.h"
 
@@ -42,28 +42,28 @@ public:
     /// The view applied when `cameraPosition` reads 1, 2, 3, 4 at a switch.
     static constexpr CameraView kViews[4] = {{6, 10}, {6, 8}, {7.8f, 6}, {3, 8}};
 
-    eng::Ref<eng::GameObject> pauseMenu{nullptr, "pauseMenu"};
+    eng::Ref<eng::GameObject> pauseMenu;
     /// In-level failure panel; shown by PlayerTriger after a prop crash.
-    eng::Ref<eng::GameObject> gameoverpanel{nullptr, "gameoverpanel"};
+    eng::Ref<eng::GameObject> gameoverpanel;
     /// Turned by PlayerTriger after the finish or a prop crash.
-    eng::Ref<eng::GameObject> OutSideCamera{nullptr, "OutSideCamera"};
+    eng::Ref<eng::GameObject> OutSideCamera;
     /// Set at every camera switch to the object tagged "MainCamera".
-    eng::Ref<eng::GameObject> CameraTarget{nullptr, "CameraTarget"};
+    eng::Ref<eng::GameObject> CameraTarget;
     float timeBarValue = 0;
     float totalTime = 0;
     int mycontrol = 0;
     /// The view the next switch applies, 1 to 4.
     int cameraPosition = 0;
     int earning = 0;
-    eng::Ref<eng::GameObject> Loading{nullptr, "Loading"};
-    eng::Ref<eng::GameObject> controls{nullptr, "controls"};
-    eng::Ref<eng::GameObject> objectivedialoge{nullptr, "objectivedialoge"};
+    eng::Ref<eng::GameObject> Loading;
+    eng::Ref<eng::GameObject> controls;
+    eng::Ref<eng::GameObject> objectivedialoge;
     bool check = false;
     /// "Level" as read on the first frame.
     int levelpref = 0;
     eng::Ref<SmoothFollowCSharp> smoothFollowScript;
-    eng::Ref<eng::GameObject> nextbtn{nullptr, "nextbtn"};
-    eng::Ref<eng::GameObject> levelComplete{nullptr, "levelComplete"};
+    eng::Ref<eng::GameObject> nextbtn;
+    eng::Ref<eng::GameObject> levelComplete;
 
     /// Seconds of game time the level may last once the objective is accepted; 0: no limit.
     float timeLimit = 0;
@@ -75,8 +75,6 @@ public:
     std::string failReason;
 
     static inline eng::Ref<FreeModeGameManager> instance{nullptr, "FreeModeGameManager.instance"};
-
-    FreeModeGameManager();
 
     void created() override;
     void firstFrame() override;

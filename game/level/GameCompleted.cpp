@@ -17,7 +17,7 @@ void GameCompleted::tick() {
 }
 
 void GameCompleted::buttonUpFunctions(const eng::RaycastHit& h) {
-    eng::OperationScope op("buttonUpFunctions");
+    eng::OperationScope op;
     if (h.object.get() == MainMenuButton.get() && MainMenuButton) startSequence(toMainMenu(), "buttonUpFunctions");
     if (h.object.get() == moreGamesButton.get() && moreGamesButton) platform().openUrl(std::string(links::DeveloperPage));
 }
@@ -31,7 +31,7 @@ eng::Sequence GameCompleted::toMainMenu() {
 }
 
 void GameCompleted::describe(eng::TypeBuilder<GameCompleted>& t) {
-    t.field("MainMenuButton", &GameCompleted::MainMenuButton).field("moreGamesButton", &GameCompleted::moreGamesButton);
+    ENG_FIELDS(t, MainMenuButton, moreGamesButton);
 }
 
 }  // namespace game

@@ -3,14 +3,14 @@
 // objects in the 3D scene, hit by a ray from the main camera through the pointer; a button acts
 // when the pointer is released over it, wherever the press began. The menu button reaches the
 // main menu under whichever of its two names the scene list holds.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
 class GameCompleted : public eng::Script {
 public:
-    eng::Ref<eng::GameObject> MainMenuButton{nullptr, "MainMenuButton"};
-    eng::Ref<eng::GameObject> moreGamesButton{nullptr, "moreGamesButton"};
+    eng::Ref<eng::GameObject> MainMenuButton;
+    eng::Ref<eng::GameObject> moreGamesButton;
 
     void tick() override;
 

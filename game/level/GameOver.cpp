@@ -14,7 +14,7 @@ void GameOver::touched(const eng::GameObject& other) {
     if (!own) eng::throwMissing("MeshRenderer");
     own->material = redcolor;
     MeshBody->material = redcolor;
-    startSequence(changecolor(), "changecolor");
+    startSequence(changecolor());
 }
 
 eng::Sequence GameOver::changecolor() {
@@ -22,19 +22,19 @@ eng::Sequence GameOver::changecolor() {
     MeshBody->material = OriginalMat;
     co_await eng::waitSeconds(kBlink);
     MeshBody->material = redcolor;
-    startSequence(RepeatColor(), "RepeatColor");
+    startSequence(RepeatColor());
 }
 
 eng::Sequence GameOver::RepeatColor() {
     co_await eng::waitSeconds(kBlink);
-    startSequence(changecolor(), "changecolor");
+    startSequence(changecolor());
     MeshBody->material = OriginalMat;
     co_await eng::waitSeconds(kBlink);
     MeshBody->material = redcolor;
 }
 
 void GameOver::describe(eng::TypeBuilder<GameOver>& t) {
-    t.field("MeshBody", &GameOver::MeshBody);
+    ENG_FIELDS(t, MeshBody);
     t.custom("redcolor", "material", [](const GameOver& g) { return eng::materialJson(g.redcolor); },
              [](GameOver& g, const eng::Json& v, eng::FieldLoader&) { g.redcolor = eng::loadMaterial(v); });
     t.custom("OriginalMat", "material", [](const GameOver& g) { return eng::materialJson(g.OriginalMat); },

@@ -3,7 +3,7 @@
 // colour and its own look every 0.1 s until the obstacle goes (the obstacle's own renderer turns
 // red for good). Every further touch starts one more blink chain beside the running ones. The
 // camera target may be a trigger shell around the car, so a trigger entry counts as a touch.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/render/components.h"
 
 namespace game {
@@ -15,8 +15,6 @@ public:
     eng::Ref<eng::MeshRenderer> MeshBody;
     eng::Material redcolor;
     eng::Material OriginalMat;
-
-    GameOver() { MeshBody.setLabel("MeshBody"); }
 
     void contactBegin(const eng::Contact& contact) override;
     void triggerEnter(eng::Collider& other) override;

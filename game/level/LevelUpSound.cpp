@@ -6,6 +6,6 @@ namespace game {
 
 void LevelUpSound::triggerEnter(eng::Collider&) { audioClip->play(); }
 
-void LevelUpSound::describe(eng::TypeBuilder<LevelUpSound>& t) { t.field("audioClip", &LevelUpSound::audioClip); }
+void LevelUpSound::describe(eng::TypeBuilder<LevelUpSound>& t) { ENG_FIELDS(t, audioClip); }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Plays a sound when anything enters its trigger volume.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace eng {
 class AudioSource;
@@ -12,7 +12,6 @@ class LevelUpSound : public eng::Script {
 public:
     eng::Ref<eng::AudioSource> audioClip;
 
-    LevelUpSound() { audioClip.setLabel("audioClip"); }
     void triggerEnter(eng::Collider& other) override;
 
     static void describe(eng::TypeBuilder<LevelUpSound>& t);

@@ -1,17 +1,12 @@
 #include "game/level/PlayerTriger.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
 #include "game/level/FreeModeGameManager.h"
 #include "game/state/contract.h"
 #include "game/state/keys.h"
 
 namespace game {
-
-PlayerTriger::PlayerTriger() {
-    beepbeep.setLabel("beepbeep");
-    failSound.setLabel("failSound");
-}
 
 void PlayerTriger::firstFrame() { levelPrefs = prefs().getInt(keys::Level); }
 
@@ -29,7 +24,7 @@ void PlayerTriger::contactBegin(const eng::Contact& contact) {
 }
 
 void PlayerTriger::finishPoint() {
-    eng::OperationScope op("finishPoint");
+    eng::OperationScope op;
     engine().setTimeScale(kSlowMotion);
     FreeModeGameManager& manager = *FreeModeGameManager::instance;
     manager.LevelComplete();
@@ -40,7 +35,7 @@ void PlayerTriger::finishPoint() {
 }
 
 void PlayerTriger::propCrash() {
-    eng::OperationScope op("propCrash");
+    eng::OperationScope op;
     enter = true;
     showOutsideCamera();
     engine().setTimeScale(kSlowMotion);
@@ -48,7 +43,7 @@ void PlayerTriger::propCrash() {
     FreeModeGameManager& manager = *FreeModeGameManager::instance;
     manager.showPanel(manager.controls, false);
     manager.failed("crashed into a prop");
-    startSequence(slowmotion(), "slowmotion");
+    startSequence(slowmotion());
     failSound->play();
 }
 
@@ -68,7 +63,7 @@ void PlayerTriger::afterTick() {
 }
 
 void PlayerTriger::setTopSpeed(float kmh) {
-    eng::OperationScope op("setTopSpeed");
+    eng::OperationScope op;
     eng::CarController* controller = car->getComponent<eng::CarController>().get();
     if (!controller) eng::throwMissing("car's CarController");
     controller->setTopSpeed(kmh);
@@ -90,10 +85,7 @@ void PlayerTriger::showOutsideCamera() {
 }
 
 void PlayerTriger::describe(eng::TypeBuilder<PlayerTriger>& t) {
-    t.field("beepbeep", &PlayerTriger::beepbeep).field("levelPrefs", &PlayerTriger::levelPrefs);
-    t.field("enter", &PlayerTriger::enter).field("lerpSpeed", &PlayerTriger::lerpSpeed);
-    t.field("count", &PlayerTriger::count).field("cameracar", &PlayerTriger::cameracar);
-    t.field("car", &PlayerTriger::car).field("failSound", &PlayerTriger::failSound);
+    ENG_FIELDS(t, beepbeep, levelPrefs, enter, lerpSpeed, count, cameracar, car, failSound);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 // the completion reported to the level manager), the speed zones ("speedup" 160, "speeddown" 60
 // km/h: the car's real top speed), and the prop crash that fails the level inside the level
 // scene. The outside camera shows from the moment it starts turning, set down at the car.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace eng {
 class AudioSource;
@@ -21,12 +21,10 @@ public:
     eng::Ref<eng::AudioSource> beepbeep;
     /// Degrees per second of scaled game time.
     float lerpSpeed = 60;
-    eng::Ref<eng::GameObject> cameracar{nullptr, "cameracar"};
+    eng::Ref<eng::GameObject> cameracar;
     /// The player's car: its rigid body and its controller.
-    eng::Ref<eng::GameObject> car{nullptr, "car"};
+    eng::Ref<eng::GameObject> car;
     eng::Ref<eng::AudioSource> failSound;
-
-    PlayerTriger();
 
     void firstFrame() override;
     void triggerEnter(eng::Collider& other) override;

@@ -7,8 +7,7 @@ namespace game {
 void PlayerTriggerController::firstFrame() { levelPrefs = prefs().getInt(keys::Level); }
 
 void PlayerTriggerController::describe(eng::TypeBuilder<PlayerTriggerController>& t) {
-    t.field("gameover", &PlayerTriggerController::gameover).field("levelPrefs", &PlayerTriggerController::levelPrefs);
-    t.field("count", &PlayerTriggerController::count);
+    ENG_FIELDS(t, gameover, levelPrefs, count);
 }
 
 }  // namespace game

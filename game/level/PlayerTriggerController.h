@@ -1,12 +1,12 @@
 #pragma once
 // A trigger script that only remembers the level number it was started in.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
 class PlayerTriggerController : public eng::Script {
 public:
-    eng::Ref<eng::GameObject> gameover{nullptr, "gameover"};
+    eng::Ref<eng::GameObject> gameover;
 
     void firstFrame() override;
 

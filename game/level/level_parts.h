@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/autopilot.h"
+#include "engine/vehicle/autopilot.h"
 #include "game/state/contract.h"
 #include "game/level/FreeModeGameManager.h"
 #include "game/taxi/DriveScript.h"
@@ -25,12 +25,12 @@ eng::GameObject* childTagged(const eng::GameObject& group, std::string_view tag,
 }
 
 bool reached(const eng::GameObject& group) {
-    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    const Passenger* p = group.getComponent<Passenger>().get();
     return !p || p->isReached;
 }
 
 bool delivered(const eng::GameObject& group) {
-    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    const Passenger* p = group.getComponent<Passenger>().get();
     return p && p->isReached;
 }
 

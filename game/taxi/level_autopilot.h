@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
+#include "game/game.h"
 #include "game/taxi/road_router.h"
 
 namespace eng {
@@ -20,17 +21,7 @@ class Engine;
 
 namespace game {
 
-struct AutopilotReport {
-    bool finished = false;  // the level is complete (or, without a finish, the job is done)
-    bool failed = false;    // the level failed; `reason` says why
-    std::string reason;
-    bool endingShown = false;  // a failed level's ending is on screen (its panel or the result scene)
-};
-
-/// Attaches the level driver to the current scene's taxi. False when the scene has no taxi.
-bool attachLevelAutopilot(eng::Engine& engine);
-/// Whether the level driver has finished its run (the runner then stops before --frames).
-AutopilotReport levelAutopilotStatus(eng::Engine& engine);
+// attachLevelAutopilot and levelAutopilotStatus (game/game.h) drive it from the app.
 
 class LevelAutopilot : public eng::Script {
 public:

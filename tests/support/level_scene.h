@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "game/controls/SmoothFollowCSharp.h"
 #include "game/level/FreeModeGameManager.h"
 

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_input.h"
 #include "engine/scene/scene_loader.h"
 #include "game/level/FreeModeGameManager.h"
 #include "game/state/keys.h"
 #include "support/taxi_fixture.h"
-#include "support/taxi_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +114,7 @@ struct TaxiRun {
     }
 };
 
-TaxiRun runTaxi(const testing_support::TaxiTempDir& dir, const std::string& args, const std::string& script = "") {
+TaxiRun runTaxi(const testing_support::TempDir& dir, const std::string& args, const std::string& script = "") {
     std::string cmd = quoted(TAXI_BINARY) + " --headless --quiet --prefs " + quoted(dir.file("prefs.sqlite")) +
                       " --log " + quoted(dir.file("run.log")) + " --dump " + quoted(dir.file("dump.json")) + " " + args;
     if (!script.empty()) {
@@ -132,7 +133,7 @@ TaxiRun runTaxi(const testing_support::TaxiTempDir& dir, const std::string& args
 }
 
 TEST(Level1Run, TheAutopilotPlaysToTheCompletePanelAndUnlocksTheNextLevel) {
-    testing_support::TaxiTempDir dir;
+    testing_support::TempDir dir;
     const TaxiRun r = runTaxi(dir, "--scene Level1 --autopilot --frames 30000 --set Level=1 --set UnlockedLevel=1");
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(r.dump.is_object());
@@ -147,7 +148,7 @@ TEST(Level1Run, TheAutopilotPlaysToTheCompletePanelAndUnlocksTheNextLevel) {
 }
 
 TEST(Level1Run, ALevelTheAutopilotFailsExitsOneAndSaysWhy) {
-    testing_support::TaxiTempDir dir;
+    testing_support::TempDir dir;
     // The same content with the avenue of the first pickup flooded.
     const fs::path content = dir.file("content");
     fs::copy(TAXI_CONTENT_DIR, content, fs::copy_options::recursive);
@@ -165,7 +166,7 @@ TEST(Level1Run, ALevelTheAutopilotFailsExitsOneAndSaysWhy) {
 }
 
 TEST(Level1Run, ScriptsSetTheTimeScaleAndClickButtonsOnHiddenPanels) {
-    testing_support::TaxiTempDir dir;
+    testing_support::TempDir dir;
     // At 0.2 the complete panel waits 5 real seconds (300 frames) after the finish.
     const std::string finish = "2 timescale 0.2\n2 call \"Level Flow\" FreeModeGameManager.LevelComplete\n";
     const TaxiRun before = runTaxi(dir, "--scene Level1 --frames 295", finish);
