@@ -38,6 +38,7 @@ const char* keyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 void Input::beginFrame() {
     prevKeys_ = keys_;
     pointerDown_ = pointerUp_ = false;
+    focusLost_ = focusGained_ = false;
     pointerDelta_ = Vec2(0);
     pointerFrameStart_ = pointer_;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

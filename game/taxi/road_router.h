@@ -38,6 +38,7 @@ public:
     /// From `from` (the car, facing `heading`) to `to`. Not found when no route leads there.
     RoadRoute plan(const eng::Vec3& from, const eng::Vec3& heading, const eng::Vec3& to) const;
     size_t tileCount() const { return tiles_.size(); }
+    const std::vector<RoadTile>& tiles() const { return tiles_; }
     /// Keeps routes off the tiles within `margin` of any of `hazards` (ground plane x, z),
     /// unless the route starts or ends there or no route leads round them. Returns how many
     /// tiles are closed.

@@ -11,6 +11,7 @@
 #include "engine/vehicle/player_car_input.h"
 #include "engine/scene/scene_loader.h"
 #include "game/state/keys.h"
+#include "game/taxi/level_autopilot.h"
 #include "support/taxi_fixture.h"
 #include "support/temp_dir.h"
 
@@ -57,11 +58,55 @@ TEST_F(Level1, ThePickCatchesTheTaxiAtSpeedAndItsWalkersBoardBeforeItLeaves) {
         ++held;
         ASSERT_LT(glm::distance(taxi.position(), caught), 1e-3f) << "frame " << held;
     }
-    EXPECT_EQ(held, framesIn(5));  // the pick clip's length
+    EXPECT_EQ(held, framesIn(2));  // the pick clip's length, timed to the walk from the stop to the door
     for (eng::GameObject* walker : group.child(game::children::WalkerHolder)->children())
         EXPECT_FALSE(walker->activeSelf()) << walker->name() << " never reached its door";
     EXPECT_FALSE(scene.findPath("NewCar_Lighting/Body")->getComponent<eng::Collider>()->isTrigger());
     EXPECT_EQ(testing_support::TaxiJob::errorLines(), 0);
+}
+
+// Under the autopilot: every pick lets the taxi go soon after its walkers are in, and after every
+// drop the chase camera is back behind the taxi within about a second of the release.
+TEST_F(Level1, PicksEndSoonAfterBoardingAndTheCameraSwingsBackAfterADrop) {
+    eng::Scene& scene = load();
+    ASSERT_TRUE(game::attachLevelAutopilot(f.engine));
+    eng::GameObject& taxi = *scene.find(game::names::PlayerCar);
+    const game::DriveScript& drive = *taxi.getComponent<game::DriveScript>();
+    const eng::RigidBody& body = *taxi.getComponent<eng::RigidBody>();
+    const eng::GameObject& camera = *scene.find("Main Camera");
+    const auto boarded = [&] {
+        for (const eng::GameObject* w : drive.tempPassenger->child(game::children::WalkerHolder)->children())
+            if (w->activeSelf()) return false;
+        return true;
+    };
+    int picks = 0, drops = 0, heldFor = 0, boardedAt = -1, sinceDrop = -1;
+    bool wasHeld = false, atPickup = false;
+    for (int i = 0; i < framesIn(150) && drops < 3; ++i) {
+        f.frames(1);
+        const bool held = body.isKinematic();
+        if (held && !wasHeld) {
+            atPickup = !drive.passengerScript || !drive.passengerScript->isReached;
+            heldFor = 0;
+            boardedAt = -1;
+        }
+        if (held) ++heldFor;
+        if (held && atPickup && boardedAt < 0 && boarded()) boardedAt = heldFor;
+        if (!held && wasHeld && atPickup) {
+            ++picks;
+            ASSERT_GE(boardedAt, 0) << "released before the walkers were in";
+            EXPECT_LE(heldFor - boardedAt, framesIn(0.8)) << "held " << heldFor << " frames, boarded at " << boardedAt;
+        }
+        if (!held && wasHeld && !atPickup) sinceDrop = 0;
+        if (sinceDrop >= 0 && ++sinceDrop == framesIn(1.2)) {
+            ++drops;
+            sinceDrop = -1;
+            EXPECT_NEAR(drive.CameraTarget->localEulerAngles().y, 0, 1e-3);
+            EXPECT_LT(std::abs(eng::deltaAngle(camera.eulerAngles().y, taxi.eulerAngles().y)), 15) << "drop " << drops;
+        }
+        wasHeld = held;
+    }
+    EXPECT_EQ(picks, 3);
+    EXPECT_EQ(drops, 3);
 }
 
 std::string quoted(const std::string& s) {
