@@ -67,7 +67,8 @@ void HoldRing::tick() {
 }
 
 void HoldRing::gui() {
-    if (fill_ < 0) return;
+    // Paused, or behind a result panel: the panels have the screen.
+    if (fill_ < 0 || engine().timeScale() < 0.1f) return;
     eng::OperationScope op;
     const eng::GameObject* cam = findWithTag(tags::MainCamera).get();
     const eng::Camera* camera = cam ? cam->getComponent<eng::Camera>().get() : nullptr;

@@ -13,6 +13,7 @@ namespace {
 constexpr double kReplanSeconds = 0.5;  // real seconds between route plans
 constexpr float kRouteDotSpacing = 7;   // metres between the route's dots on the map
 constexpr float kMapBorder = 2;         // reference pixels
+constexpr float kPanelTimeScale = 0.1f;  // below this a panel covers the game
 
 eng::Vec2 flat(const eng::Vec3& p) { return {p.x, p.z}; }
 
@@ -115,7 +116,8 @@ eng::Vec2 TaxiGuide::toMap(const eng::Vec3& world, const eng::Rect& frame) const
 }
 
 void TaxiGuide::gui() {
-    if (!showMap || !taxi) return;
+    // Paused, or behind a result panel (the game slowed a hundredfold): the panels have the screen.
+    if (!showMap || !taxi || engine().timeScale() < kPanelTimeScale) return;
     eng::OperationScope op;
     drawMap();
 }

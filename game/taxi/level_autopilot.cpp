@@ -76,6 +76,8 @@ AutopilotReport levelAutopilotStatus(eng::Engine& engine) {
 
 // --- the driver --------------------------------------------------------------------------------
 
+void LevelAutopilot::created() { current = this; }
+
 void LevelAutopilot::firstFrame() {
     router_ = RoadRouter::fromScene(scene());
     eng::log().info(kTag, "{} road tiles, {} passenger groups", router_->tileCount(), groups().size());

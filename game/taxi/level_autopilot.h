@@ -32,8 +32,12 @@ public:
 
     /// Seconds of game time the finish may take to report the level complete once the car is in.
     static constexpr double kFinishWait = 30;
+    /// The driver of the current scene; the runner asks it every frame, so no scene search.
+    static inline eng::Ref<LevelAutopilot> current{nullptr, "LevelAutopilot.current"};
 
     bool finished() const { return step_ == Step::Done; }
+
+    void created() override;
 
     void firstFrame() override;
     void tick() override;

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "game/frontend/SettingsPanel.h"
+#include "game/game.h"
 #include "game/state/keys.h"
 #include "game/state/settings.h"
 #include "support/engine_fixture.h"
@@ -79,6 +81,42 @@ TEST(Settings, VibrationOffKeepsThePhoneStill) {
     s.apply(fx.engine);
     fx.platform.vibrate();
     EXPECT_EQ(fx.platform.vibrations(), 1);
+}
+
+TEST(SettingsPanel, EveryChangeIsSavedAtOnceAndTheWidgetsShowTheStore) {
+    game::registerGameTypes();
+    testing_support::EngineFixture fx;
+    fx.prefs->setInt(game::keys::SettingsMusicVolume, 40);
+    eng::GameObject& root = fx.scene.createObject("Settings");
+    eng::GameObject& panel = fx.scene.createObject("Panel", &root);
+    panel.setActive(false);
+    auto& music = fx.scene.createObject("Music", &panel).addComponent<eng::Slider>();
+    music.maxValue = 100;
+    auto& vibration = fx.scene.createObject("Vibration", &panel).addComponent<eng::Button>();
+    auto& camera = fx.scene.createObject("Camera", &panel).addComponent<eng::Button>();
+    auto& s = root.addComponent<game::SettingsPanel>();
+    s.panel = &panel;
+    s.musicSlider = &music;
+    s.vibrationButton = &vibration;
+    s.cameraButton = &camera;
+    fx.frames(1);
+
+    fx.scene.callOperation(s, "open");
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_FLOAT_EQ(music.value, 40);
+    EXPECT_EQ(vibration.label, "Vibration: On");
+    fx.scene.callOperation(s, "setMusic", 65.4f);
+    EXPECT_EQ(fx.prefs->getInt(game::keys::SettingsMusicVolume), 65);
+    fx.scene.callOperation(s, "toggleVibration");
+    EXPECT_EQ(fx.prefs->getInt(game::keys::SettingsVibration, -1), 0);
+    EXPECT_EQ(vibration.label, "Vibration: Off");
+    EXPECT_FALSE(fx.platform.vibrationAllowed());
+    for (int i = 0; i < game::Settings::kCameraViews + 1; ++i) fx.scene.callOperation(s, "nextCameraView");
+    EXPECT_EQ(fx.prefs->getInt(game::keys::SettingsCameraView), 1);  // round the views and one on
+    EXPECT_EQ(camera.label, "Camera: View 2");
+    fx.scene.callOperation(s, "close");
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(fx.prefs->getInt(game::keys::Earning, -1), -1) << "no key of the game's own is touched";
 }
 
 }  // namespace

@@ -2,18 +2,13 @@
 // headless runner's autopilot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_input.h"
 #include "engine/scene/scene_loader.h"
 #include "game/state/keys.h"
 #include "game/taxi/level_autopilot.h"
 #include "support/taxi_fixture.h"
-#include "support/temp_dir.h"
+#include "support/level_run.h"
 
 namespace {
 
@@ -109,37 +104,17 @@ TEST_F(Level1, PicksEndSoonAfterBoardingAndTheCameraSwingsBackAfterADrop) {
     EXPECT_EQ(drops, 3);
 }
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-bool hasComponent(const eng::Json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-        if (c["type"] == type) return true;
-    return false;
-}
-
 TEST(Level1Run, TheAutopilotServesEveryGroupBeforeTheFinish) {
     testing_support::TempDir dir;
-    const std::string dump = dir.file("dump.json");
-    const std::string cmd = quoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --autopilot --frames 20000" +
-                            " --dump " + quoted(dump) + " --prefs " + quoted(dir.file("prefs.sqlite")) +
-                            " --log " + quoted(dir.file("run.log"));
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    std::ifstream in(dump);
-    ASSERT_TRUE(in) << "no dump written";
-    const eng::Json state = eng::Json::parse(in, nullptr, false);
-    ASSERT_TRUE(state.is_object());
+    const testing_support::LevelRun run = testing_support::runLevel(dir, "Level1", 20000);
+    EXPECT_EQ(run.exitCode, 0);
+    const eng::Json& state = run.state;
+    ASSERT_TRUE(state.is_object()) << "no dump written";
 
     int groups = 0;
     // (The last exit walker may still be on its way: the level ends at the finish.)
     for (const auto& o : state["objects"]) {
-        if (!hasComponent(o, "Passenger")) continue;
+        if (!testing_support::hasComponent(o, "Passenger")) continue;
         ++groups;
         EXPECT_FALSE(o["active"].get<bool>()) << o["path"] << " still shows";
     }
@@ -147,14 +122,8 @@ TEST(Level1Run, TheAutopilotServesEveryGroupBeforeTheFinish) {
     const eng::Json& prefs = state["prefs"];
     EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), game::HudCameraScript::kFare * groups);
     EXPECT_EQ(prefs.value(std::string(game::keys::Passenger), -1), groups);
-
-    bool finished = false;
-    for (const auto& line : state["log"]) {
-        const std::string l = line.get<std::string>();
-        EXPECT_EQ(l.find("error:"), std::string::npos) << l;
-        if (l.find("the autopilot finished") != std::string::npos) finished = true;
-    }
-    EXPECT_TRUE(finished) << "the run ended at frame " << state["frame"] << " before the job was done";
+    for (const std::string& e : run.errors()) ADD_FAILURE() << e;
+    EXPECT_GT(run.finishedAt(), 0) << "the run ended at frame " << state["frame"] << " before the job was done";
 }
 
 }  // namespace
