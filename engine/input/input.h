@@ -27,6 +27,9 @@ const char* keyName(Key k);
 
 class Input {
 public:
+    /// Touches followed at once; phones report ten at most.
+    static constexpr size_t kMaxTouches = 32;
+
     // --- read by scripts --------------------------------------------------------------------
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -80,6 +83,7 @@ private:
     Vec2 pointerDelta_{0};
     float horizontal_ = 0, vertical_ = 0;
     float padSteer_ = 0, padThrottle_ = 0, padBrake_ = 0;
+    bool warnedTouches_ = false;
 };
 
 }  // namespace eng

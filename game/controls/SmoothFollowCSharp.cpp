@@ -49,18 +49,18 @@ float SmoothFollowCSharp::clearLength(const eng::Vec3& from, const eng::Vec3& di
     return length;
 }
 
-eng::Vec3 SmoothFollowCSharp::pullIn(const eng::Vec3& target, const eng::Vec3& wanted) {
-    const eng::Vec3 offset = wanted - target;
+eng::Vec3 SmoothFollowCSharp::pullIn(const eng::Vec3& focus, const eng::Vec3& wanted) {
+    const eng::Vec3 offset = wanted - focus;
     const float full = glm::length(offset);
     if (full < 1e-4f) return wanted;
     const eng::Vec3 direction = offset / full;
-    const float clear = clearLength(target, direction, full + kWallGap);
+    const float clear = clearLength(focus, direction, full + kWallGap);
     float allowed = std::min(full, clear < full + kWallGap ? std::max(kNearest, clear - kWallGap) : full);
     // In at once (a wall must never show from inside), back out gently; a camera that was not
     // pulled in keeps to `distance` exactly, as a change of view wants.
     if (reach_ >= 0 && allowed > reach_) allowed = std::min(allowed, reach_ + kEaseOut * deltaTime());
     reach_ = allowed < full ? allowed : -1;
-    return target + direction * allowed;
+    return focus + direction * allowed;
 }
 
 void SmoothFollowCSharp::describe(eng::TypeBuilder<SmoothFollowCSharp>& t) {

@@ -34,7 +34,7 @@ public:
 private:
     /// How far from `from` along `direction` the view is clear, up to `length`.
     float clearLength(const eng::Vec3& from, const eng::Vec3& direction, float length) const;
-    eng::Vec3 pullIn(const eng::Vec3& target, const eng::Vec3& wanted);
+    eng::Vec3 pullIn(const eng::Vec3& focus, const eng::Vec3& wanted);
     float reach_ = -1;  // how near the camera was pulled in last frame; -1 when it was not
 };
 

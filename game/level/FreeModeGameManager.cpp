@@ -20,7 +20,7 @@ constexpr eng::Vec4 kTimeColor{1, 1, 1, 1}, kLowTimeColor{1, 0.3f, 0.25f, 1};
 void FreeModeGameManager::created() {
     // A level opens on its objective; the controls wait for its OK.
     showPanel(objectivedialoge, true);
-    showPanel(controls, false);
+    showControls(false);
     if (prefs().getInt(keys::Level) == kLastLevel) showPanel(nextbtn, false);
     instance = this;
 }
@@ -57,26 +57,32 @@ void FreeModeGameManager::switchCameraFunction() {
 void FreeModeGameManager::objectiveok() {
     engine().setTimeScale(1);
     showPanel(objectivedialoge, false);
-    showPanel(controls, true);
+    showControls(true);
     objectiveClosed_ = true;
 }
 
 void FreeModeGameManager::pauseFunction() {
-    showPanel(controls, false);
+    showControls(false);
     engine().setTimeScale(0);
     showPanel(pauseMenu, true);
 }
 
 void FreeModeGameManager::resumeFunction() {
-    showPanel(controls, true);
+    showControls(true);
     showPanel(pauseMenu, false);
     engine().setTimeScale(1);
+}
+
+void FreeModeGameManager::showControls(bool on) {
+    showPanel(controls, on);
+    for (const auto& more : moreControls)
+        if (eng::GameObject* o = more.get()) o->setActive(on);
 }
 
 // --- endings -------------------------------------------------------------------------------------
 
 void FreeModeGameManager::LevelComplete() {
-    showPanel(controls, false);
+    showControls(false);
     startSequence(CompleteWait());
 }
 
@@ -92,7 +98,7 @@ eng::Sequence FreeModeGameManager::CompleteWait() {
 }
 
 void FreeModeGameManager::GameOver() {
-    showPanel(controls, false);
+    showControls(false);
     startSequence(GameOverActive());
 }
 
@@ -247,7 +253,7 @@ void FreeModeGameManager::loadFailed() {
 void FreeModeGameManager::describe(eng::TypeBuilder<FreeModeGameManager>& t) {
     ENG_FIELDS(t, pauseMenu, gameoverpanel, OutSideCamera, CameraTarget, timeBarValue, totalTime, mycontrol,
                cameraPosition, earning, Loading, controls, objectivedialoge, check, levelpref, smoothFollowScript,
-               nextbtn, levelComplete, timeLimit, timeLeftText, timeLeft, failReason);
+               nextbtn, levelComplete, timeLimit, timeLeftText, timeLeft, failReason, moreControls);
     ENG_OPS(t, GameOver, LevelComplete, pauseFunction, resumeFunction, objectiveok, Next, RestartBTnFun, Menu,
             switchCameraFunction, EndGame);
 }

@@ -20,6 +20,7 @@
 // TimeOver when it runs out; it counts only while the driving controls show), the end-of-game
 // button of the last level (`EndGame`), and `failed`, the reason of a failed level for the log.
 #include <string>
+#include <vector>
 
 #include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
@@ -73,6 +74,9 @@ public:
     float timeLeft = 0;
     /// Why the level failed, for the log and the autopilot; empty while it has not.
     std::string failReason;
+    /// Further on-screen controls shown and hidden with `controls` (the steering wheel beside
+    /// the pedals).
+    std::vector<eng::Ref<eng::GameObject>> moreControls;
 
     static inline eng::Ref<FreeModeGameManager> instance{nullptr, "FreeModeGameManager.instance"};
 
@@ -96,6 +100,8 @@ public:
     void failed(const std::string& why);
     /// Shows or hides one of the manager's panels, or skips a missing one (reported once).
     void showPanel(const eng::Ref<eng::GameObject>& panel, bool on) { panels_.show(*this, panel, on); }
+    /// Shows or hides the driving controls (`controls` and `moreControls`).
+    void showControls(bool on);
     bool completed() const { return completed_; }
 
     static void describe(eng::TypeBuilder<FreeModeGameManager>& t);

@@ -28,7 +28,7 @@ void PlayerTriger::finishPoint() {
     engine().setTimeScale(kSlowMotion);
     FreeModeGameManager& manager = *FreeModeGameManager::instance;
     manager.LevelComplete();
-    manager.showPanel(manager.controls, false);
+    manager.showControls(false);
     enter = true;
     showOutsideCamera();
     freezeCar();
@@ -41,7 +41,7 @@ void PlayerTriger::propCrash() {
     engine().setTimeScale(kSlowMotion);
     freezeCar();
     FreeModeGameManager& manager = *FreeModeGameManager::instance;
-    manager.showPanel(manager.controls, false);
+    manager.showControls(false);
     manager.failed("crashed into a prop");
     startSequence(slowmotion());
     failSound->play();

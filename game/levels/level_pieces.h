@@ -24,12 +24,11 @@ inline constexpr PieceTemplate kPieces[] = {
     {"lamp", "street_lamp"},
     {"wall", "boundary_wall"},
     // The taxi job.
-    {"taxi", "taxi"},
+    {"taxi", "player"},  // the eight vehicles (the saved choice drives), the steering wheel, the pedals
     {"group", "passenger_group"},
     {"walker", "walker"},
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
-    {"controls", "ui_driving_controls"},
     {"taxi hud", "ui_taxi_hud"},
     // Placements.
     {"barrier", "barrier"},

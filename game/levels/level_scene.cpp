@@ -532,11 +532,12 @@ private:
 
     void taxi() {
         const eng::Vec2 at = taxiAt();
-        Json t = copy("taxi", std::string(names::PlayerCar));
+        Json t = copy("taxi", "Player");
         t["position"] = vec(at.x, kTaxiY, at.y);
         t["rotation"] = vec(0, yawOf(forward()), 0);
-        t["components"] = Json::array({{{"type", eng::typeName<DriveScript>()},
-                                        {"numberOfPassengers", static_cast<int>(l_.groups.size())}}});
+        t["override"] = {{std::string("Vehicles/") + std::string(names::PlayerCar),
+                          {{"components", Json::array({{{"type", eng::typeName<DriveScript>()},
+                                                        {"numberOfPassengers", static_cast<int>(l_.groups.size())}}})}}}};
         objects_.push_back(std::move(t));
         if (layout_) layout_->taxi = at;
     }
@@ -568,10 +569,9 @@ private:
                             {"components", Json::array({{{"type", eng::typeName<HudCameraScript>()},
                                                          {"EarningText", "./Earnings HUD/Earnings Panel/Earnings"},
                                                          {"dollarSign", "./Earnings HUD/Dollar Sign"},
-                                                         {"Vehicle", std::string(names::PlayerCar)},
+                                                         {"Vehicle", "Player/Vehicles/" + std::string(names::PlayerCar)},
                                                          {"passengersArray", std::move(roster)}}})},
                             {"children", Json::array({std::move(earnings)})}});
-        objects_.push_back(copy("controls", "Driving Controls"));
         // The driver's HUD (guidance, fare meter, speed, horn, hold ring) and the music.
         objects_.push_back(copy("taxi hud", "Taxi HUD"));
         objects_.push_back({{"name", "Music"},

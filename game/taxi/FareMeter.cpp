@@ -11,9 +11,13 @@ constexpr float kPopRise = 8;  // reference pixels the "+100" climbs inside the 
 }
 
 std::string FareMeter::money(int amount) {
-    std::string digits = std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount));
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return (amount < 0 ? "-$" : "$") + digits;
+    const std::string digits = std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount));
+    std::string out = amount < 0 ? "-$" : "$";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
 }
 
 void FareMeter::enabled() {

@@ -144,7 +144,7 @@ void TaxiGuide::drawMap() {
     const eng::Vec4 colour = goalColour(goal_);
     if (route_.found) {
         g.setColor({colour.r, colour.g, colour.b, 0.9f});
-        const float dot = 3 * k;
+        const float dot = 4 * k;
         float carried = 0;
         for (size_t i = 1; i < route_.points.size(); ++i) {
             const eng::Vec3 from = route_.points[i - 1], to = route_.points[i];

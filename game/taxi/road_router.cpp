@@ -161,9 +161,12 @@ RoadRoute RoadRouter::plan(const eng::Vec3& from, const eng::Vec3& heading, cons
     RoadRoute route;
     if (tiles_.empty()) return route;
     const eng::Vec2 start = flat(from), goal = flat(to);
-    std::vector<int> tiles = path(tileAt(start), tileAt(goal), start, flat(heading), goal, true);
+    // A point with no place (a broken position) lies on no tile: no route rather than a crash.
+    const int first = tileAt(start), last = tileAt(goal);
+    if (first < 0 || last < 0) return route;
+    std::vector<int> tiles = path(first, last, start, flat(heading), goal, true);
     // No way round the hazards: better through them than not at all.
-    if (tiles.empty()) tiles = path(tileAt(start), tileAt(goal), start, flat(heading), goal, false);
+    if (tiles.empty()) tiles = path(first, last, start, flat(heading), goal, false);
     if (tiles.empty()) return route;
     for (size_t i = 0; i + 1 < tiles.size(); ++i) {
         const RoadTile& next = tiles_[static_cast<size_t>(tiles[i + 1])];

@@ -180,7 +180,8 @@ TEST(Level1Run, ScriptsSetTheTimeScaleAndClickButtonsOnHiddenPanels) {
     const TaxiRun click = runTaxi(dir, "--scene Level1 --frames 5", "2 call \"Level Flow/Pause Panel/Card/Resume\" Button.click\n");
     EXPECT_EQ(click.code, 0) << click.err;
     EXPECT_FALSE(click.active("Level Flow/Pause Panel"));
-    EXPECT_TRUE(click.active("Driving Controls"));
+    EXPECT_TRUE(click.active("Player/Driving Controls"));
+    EXPECT_TRUE(click.active("Player/Steering Wheel"));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_P(LevelContent, HoldsTheTaxiJobAndTheLevelFlow) {
     const auto camera = tagged(scene, game::tags::MainCamera);
     ASSERT_EQ(camera.size(), 1u);
     EXPECT_TRUE(camera[0]->getComponent<game::SmoothFollowCSharp>());
-    EXPECT_TRUE(scene.findPath("Driving Controls")) << "(hidden behind the objective dialog until its OK)";
+    EXPECT_TRUE(scene.findPath("Player/Driving Controls")) << "(hidden behind the objective dialog until its OK)";
     for (const std::string& line : eng::log().captured()) EXPECT_EQ(line.find("error:"), std::string::npos) << line;
 }
 

@@ -56,7 +56,7 @@ TEST_F(Level1, ThePickCatchesTheTaxiAtSpeedAndItsWalkersBoardBeforeItLeaves) {
     EXPECT_EQ(held, framesIn(2));  // the pick clip's length, timed to the walk from the stop to the door
     for (eng::GameObject* walker : group.child(game::children::WalkerHolder)->children())
         EXPECT_FALSE(walker->activeSelf()) << walker->name() << " never reached its door";
-    EXPECT_FALSE(scene.findPath("NewCar_Lighting/Body")->getComponent<eng::Collider>()->isTrigger());
+    EXPECT_FALSE(scene.findPath("Player/Vehicles/NewCar_Lighting/Body")->getComponent<eng::Collider>()->isTrigger());
     EXPECT_EQ(testing_support::TaxiJob::errorLines(), 0);
 }
 
