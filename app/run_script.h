@@ -49,7 +49,10 @@ struct RunScript {
 
 /// Parses a script; false with `error` = "line N: what is wrong: the line".
 bool parseRunScript(const std::string& text, RunScript& out, std::string& error);
+/// Reads and parses a script file: a regular file of at most kMaxRunScriptBytes; anything else
+/// (a FIFO, a device, a directory) is refused at once with `error` naming the file.
 bool loadRunScript(const std::string& path, RunScript& out, std::string& error);
+inline constexpr size_t kMaxRunScriptBytes = size_t{8} << 20;
 
 /// Applies a script's actions frame by frame (call from Engine::onBeforeFrame).
 class ScriptPlayer {

@@ -10,7 +10,12 @@
 
 namespace fs = std::filesystem;
 
-void reportFatal(const std::string& message) { std::fprintf(stderr, "taxi: error: %s\n", message.c_str()); }
+void reportFatal(const std::string& message) {
+    // The message names files and scenes the user gave: escaped as in the log.
+    std::string line;
+    eng::appendEscaped(line, message);
+    std::fprintf(stderr, "taxi: error: %s\n", line.c_str());
+}
 
 std::string contentDirOf(const AppOptions& o) { return o.contentDir.empty() ? std::string(TAXI_CONTENT_DIR) : o.contentDir; }
 

@@ -11,12 +11,13 @@ void HeadlessPlatform::vibrate() {
 }
 
 bool HeadlessPlatform::openUrl(const std::string& url) {
-    if (!isOpenableUrl(url)) {
+    const std::optional<std::string> link = linkForOpening(url);
+    if (!link) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
-    opened_.push_back(url);
-    log().info("platform", "open address {}", url);
+    opened_.push_back(*link);
+    log().info("platform", "open address {}", *link);
     return true;
 }
 

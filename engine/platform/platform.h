@@ -2,6 +2,7 @@
 // What the game needs of the device: events, the screen, vibration, links, identity, quitting.
 // A backend per platform (SDL2 desktop window, headless); Android will be another one.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -48,5 +49,11 @@ private:
 /// Only accepts the address kinds the game opens (web and store links); anything else, or
 /// anything with control characters, is refused.
 bool isOpenableUrl(const std::string& url);
+
+/// The form of `url` handed to the opener, or nothing when it is refused (see isOpenableUrl).
+/// The desktop opener may be a shell script that evaluates its argument, so every byte a shell
+/// gives a meaning to ($, `, ;, &, |, quotes, brackets, \, ...) and every non-ASCII byte is
+/// percent-encoded; existing %XX escapes are kept. Every platform's openUrl goes through it.
+std::optional<std::string> linkForOpening(const std::string& url);
 
 }  // namespace eng

@@ -231,15 +231,18 @@ void SdlPlatform::vibrate() {
 }
 
 bool SdlPlatform::openUrl(const std::string& url) {
-    if (!isOpenableUrl(url)) {
+    const std::optional<std::string> link = linkForOpening(url);
+    if (!link) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        log().warn("platform", "cannot open address {}: {}", url, SDL_GetError());
+    // SDL runs the desktop's opener directly (no shell); the encoding covers openers that are
+    // shell scripts themselves.
+    if (SDL_OpenURL(link->c_str()) != 0) {
+        log().warn("platform", "cannot open address {}: {}", *link, SDL_GetError());
         return false;
     }
-    log().info("platform", "open address {}", url);
+    log().info("platform", "open address {}", *link);
     return true;
 }
 

@@ -43,8 +43,11 @@ inline constexpr PieceTemplate kPieces[] = {
     {"football", ""},
     {"bottle", ""},
     {"pedestrian", ""},
-    // Level flow: the manager with its panels and buttons.
+    {"bollard", ""},
+    // Level flow: the manager with its panels and buttons (in the last level, the variant whose
+    // complete panel leads to the end of the game).
     {"level flow", ""},
+    {"level flow final", ""},
 };
 
 /// The template of `piece`, "" when there is none (yet).
