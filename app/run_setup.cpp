@@ -103,19 +103,19 @@ eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep) {
     return cfg;
 }
 
-bool startRun(eng::Engine& engine, const AppOptions& o) {
+bool startRun(eng::Engine& engine, const AppOptions& o, game::RunAutopilot& pilot) {
     if (!startFirstScene(engine, o)) return false;
-    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
+    if (o.autopilot && !pilot.start(engine)) {
         reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
         return false;
     }
     return true;
 }
 
-bool AutopilotEnd::reached(eng::Engine& engine) {
+bool AutopilotEnd::reached(eng::Engine& engine, const game::RunAutopilot& pilot) {
     const game::AutopilotReport report = game::levelAutopilotStatus(engine);
     const uint64_t frame = engine.time().frame;
-    if (report.finished) {
+    if (pilot.finished(engine)) {
         eng::log().info("runner", "the autopilot finished at frame {}", frame);
         return true;
     }

@@ -2,6 +2,8 @@
 // The game as the app sees it: the one game header app/ includes.
 #include <string>
 
+#include "game/frontend/menu_autopilot.h"  // RunAutopilot: --autopilot from the splash, through the menus
+
 namespace eng {
 class Engine;
 }

@@ -163,6 +163,8 @@ void describeElement(TypeBuilder<T>& t) {
 }
 }  // namespace
 
+void registerPanelSwitch();
+void registerKeyNavigation();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
@@ -190,6 +192,8 @@ void registerUiTypes() {
         t.op("setValue", &Slider::setValueOp);
     });
     registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
+    registerPanelSwitch();
+    registerKeyNavigation();
 }
 
 }  // namespace eng
