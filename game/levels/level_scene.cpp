@@ -61,6 +61,7 @@ Style styleOf(District d) {
     return {};
 }
 
+const Rgb kAsphalt = {0.23f, 0.23f, 0.25f};  // the road model's own grey
 const Rgb kContainers[] = {{0.75f, 0.25f, 0.15f}, {0.2f, 0.45f, 0.7f}, {0.2f, 0.6f, 0.35f}, {0.9f, 0.7f, 0.15f}};
 
 /// Builds the object list; one method per layer of the level.
@@ -179,6 +180,14 @@ private:
                 if (run == Run::AlongX) road["rotation"] = vec(0, 90, 0);
                 road["scale"] = vec(width, 1, static_cast<float>(len));
                 list.push_back(std::move(road));
+                if (run == Run::Node) {
+                    // Plain asphalt over a crossing, so the street's lines stop at its edges.
+                    list.push_back({{"name", "Crossing " + std::to_string(n)},
+                                    {"position", vec(cx, kRoadY + 0.004f, cz)},
+                                    {"scale", vec(0.99f, 1, 0.99f)},
+                                    {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "plane"},
+                                                                 {"material", {{"color", colour(kAsphalt)}}}}})}});
+                }
                 if (kind == Tile::Narrow && run != Run::Node) {
                     Json pave = copy("pavement", "Kerb " + std::to_string(n));
                     pave["position"] = vec(cx, kPaveY, cz);
