@@ -34,10 +34,14 @@ inline constexpr PieceTemplate kPieces[] = {
     {"barrier", "barrier"},
     {"finish", ""},
     {"traffic car", ""},
+    {"hatchback", ""},
     {"truck", ""},
-    {"checkpoints", ""},
+    {"signal", ""},
+    {"checkpoints", ""},  // the route holder; its children are "checkpoint" copies
+    {"checkpoint", ""},
+    {"end point", ""},
     {"helicopter", ""},
-    {"prop", ""},  // the smashable props: "prop/" + kind, e.g. "prop/bench1"
+    {"prop", ""},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
     {"hazard", ""},
     {"pickup", ""},
     {"football", ""},
