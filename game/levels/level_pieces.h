@@ -30,6 +30,8 @@ inline constexpr PieceTemplate kPieces[] = {
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
     {"taxi hud", "ui_taxi_hud"},
+    {"points hud", ""},     // the living city's score pops under "Hud Camera"
+    {"city effects", ""},   // what the player's GetPoints shows and clones
     // Placements.
     {"barrier", "barrier"},
     {"finish", ""},

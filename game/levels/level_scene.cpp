@@ -579,13 +579,18 @@ private:
         Json roster = Json::array();
         for (const std::string& g : groupNames_) roster.push_back(g);
         Json earnings = copy("earnings", "Earnings HUD");
+        Json hudParts = Json::array({std::move(earnings)});
+        // The living city's score pops, which the player's GetPoints finds at "Hud Camera/Points HUD".
+        if (Json points = copy("points hud", "Points HUD"); !points.is_null()) hudParts.push_back(std::move(points));
         objects_.push_back({{"name", std::string(names::HudCamera)},
                             {"components", Json::array({{{"type", eng::typeName<HudCameraScript>()},
                                                          {"EarningText", "./Earnings HUD/Earnings Panel/Earnings"},
                                                          {"dollarSign", "./Earnings HUD/Dollar Sign"},
                                                          {"Vehicle", "Player/Vehicles/" + std::string(names::PlayerCar)},
                                                          {"passengersArray", std::move(roster)}}})},
-                            {"children", Json::array({std::move(earnings)})}});
+                            {"children", std::move(hudParts)}});
+        // What GetPoints shows and clones, at the root as "City Effects".
+        if (Json effects = copy("city effects", "City Effects"); !effects.is_null()) objects_.push_back(std::move(effects));
         // The driver's HUD (guidance, fare meter, speed, horn, hold ring) and the music.
         objects_.push_back(copy("taxi hud", "Taxi HUD"));
         objects_.push_back({{"name", "Music"},
