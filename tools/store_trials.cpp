@@ -69,6 +69,8 @@ struct Folder {
 [[noreturn]] void writeUntilKilled(const std::string& path, int ackFd) {
     eng::log().setStderr(false);
     auto store = eng::openSqlitePrefs(path);
+    const int32_t ready = -1;
+    if (::write(ackFd, &ready, sizeof ready) != static_cast<ssize_t>(sizeof ready)) ::_exit(3);
     for (;;) {
         const int32_t earning = store->updateInt("Earning", 0, [](int32_t v) { return v + 1; });
         store->setString(tripKey(earning), tripFare(earning));
@@ -80,7 +82,7 @@ int killTrials(int trials) {
     Folder folder;
     const std::string path = (folder.path / "prefs.sqlite").string();
     std::mt19937 rng(2024);
-    std::uniform_int_distribution<int> delayMs(0, 40);
+    std::uniform_int_distribution<int> delayMs(0, 80);
     std::vector<int32_t> acknowledged;
     int lostTrials = 0, damagedTrials = 0;
     for (int trial = 0; trial < trials; ++trial) {
@@ -93,14 +95,20 @@ int killTrials(int trials) {
             writeUntilKilled(path, fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        // Most kills land among the writes, timed from the moment the store is open; every
+        // tenth lands while the store is being opened (created, checked or brought up to date).
+        int32_t ready = 0;
+        const bool duringOpen = trial % 10 == 9;
+        if (!duringOpen && ::read(fds[0], &ready, sizeof ready) != static_cast<ssize_t>(sizeof ready)) return 2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(duringOpen ? delayMs(rng) / 8 : delayMs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         std::vector<int32_t> acks;
         int32_t value;
         // Whole 4-byte records are atomic on a pipe, so reads never split one.
-        while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) acks.push_back(value);
+        while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+            if (value >= 0) acks.push_back(value);
         ::close(fds[0]);
         acknowledged.insert(acknowledged.end(), acks.begin(), acks.end());
 

@@ -54,8 +54,8 @@ private:
 
     // Every value, containers included, counts once; an array element also moves the index on.
     bool value() {
-        if (++values_ > limits_.maxJsonValues) fail("holds more than " + std::to_string(limits_.maxJsonValues) + " values");
         if (!stack_.empty() && stack_.back().array) ++stack_.back().next;
+        if (++values_ > limits_.maxJsonValues) fail("holds more than " + std::to_string(limits_.maxJsonValues) + " values");
         return true;
     }
     bool open(bool array) {

@@ -10,6 +10,7 @@
 #include "game/controls/Rotation.h"
 #include "game/controls/SmoothFollowCSharp.h"
 #include "game/controls/Speedometer.h"
+#include "game/controls/SteeringSettings.h"
 #include "game/controls/VehicleSpec.h"
 
 namespace game {
@@ -19,7 +20,7 @@ void registerControlsScripts() {
     // The steering wheel, the garage's vehicles, sprite buttons and screen fitting.
     ENG_REGISTER_SCRIPTS(Rotation, VehicleSpec, BtnScript, HudBtnScript, Multires, MultiresolutionObject);
     // The driver's speed, horn and crash sound.
-    ENG_REGISTER_SCRIPTS(Speedometer, Horn, CrashSound);
+    ENG_REGISTER_SCRIPTS(Speedometer, Horn, CrashSound, SteeringSettings);
 }
 
 }  // namespace game
