@@ -34,7 +34,7 @@ inline constexpr PieceTemplate kPieces[] = {
     {"city effects", ""},   // what the player's GetPoints shows and clones
     // Placements.
     {"barrier", "barrier"},
-    {"finish", ""},
+    {"finish", "level_finish"},
     {"traffic car", ""},
     {"hatchback", ""},
     {"truck", ""},
@@ -44,16 +44,16 @@ inline constexpr PieceTemplate kPieces[] = {
     {"end point", ""},
     {"helicopter", ""},
     {"prop", ""},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
-    {"hazard", ""},
+    {"hazard", "level_prop"},
     {"pickup", ""},
     {"football", ""},
     {"bottle", ""},
-    {"pedestrian", ""},
-    {"bollard", ""},
+    {"pedestrian", "level_pedestrian"},
+    {"bollard", "level_bollard"},
     // Level flow: the manager with its panels and buttons (in the last level, the variant whose
     // complete panel leads to the end of the game).
-    {"level flow", ""},
-    {"level flow final", ""},
+    {"level flow", "level_flow"},
+    {"level flow final", "level_flow_final"},
 };
 
 /// The template of `piece`, "" when there is none (yet).
