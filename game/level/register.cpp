@@ -3,13 +3,14 @@
 #include "engine/core/types.h"
 #include "game/level/AutoPause.h"
 #include "game/level/GameMusic.h"
+#include "game/level/LevelSummary.h"
 
 namespace game {
 
 void registerLevelScripts() {
     // New scripts of this folder go in this list: ENG_REGISTER_SCRIPTS(TheScript, TheOther);
     // Pause on focus loss, the scene's music.
-    ENG_REGISTER_SCRIPTS(AutoPause, GameMusic);
+    ENG_REGISTER_SCRIPTS(AutoPause, GameMusic, LevelSummary);
 }
 
 }  // namespace game
