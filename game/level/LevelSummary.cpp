@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/level/FreeModeGameManager.h"
 #include "game/state/contract.h"
 #include "game/taxi/HudCameraScript.h"
 
@@ -26,6 +27,11 @@ std::string LevelSummary::describeLevel(int fares, int points, double seconds) {
 
 void LevelSummary::firstFrame() {
     if (!taxi) taxi = find(names::PlayerCar);
+    // By default the level manager's complete panel and the text "Card/Summary" on it.
+    if (FreeModeGameManager* manager = FreeModeGameManager::instance.get(); manager && !panel) panel = manager->levelComplete;
+    if (eng::GameObject* p = panel.get(); p && !summaryText)
+        if (eng::GameObject* card = p->findChild("Card").get())
+            if (eng::GameObject* line = card->findChild("Summary").get()) summaryText = line->getComponent<eng::Text>();
     startedAt_ = time().now;
 }
 
@@ -46,7 +52,7 @@ int LevelSummary::points() const {
 
 void LevelSummary::tick() {
     eng::OperationScope op;
-    const bool showing = panel && panel->activeInHierarchy();
+    const bool showing = panel && summaryText && panel->activeInHierarchy();
     if (!showing) {
         written_ = false;
         return;

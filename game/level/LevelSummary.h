@@ -9,8 +9,10 @@ namespace game {
 
 class LevelSummary : public eng::Script {
 public:
-    /// The level-complete panel; the summary is written when it shows.
+    /// The level-complete panel, the level manager's when not set; the summary is written when
+    /// it shows.
     eng::Ref<eng::GameObject> panel;
+    /// The panel's "Card/Summary" text when not set.
     eng::Ref<eng::Text> summaryText;
     /// The player's taxi (its score); the object named "NewCar_Lighting" when not set.
     eng::Ref<eng::GameObject> taxi;

@@ -10,6 +10,7 @@
 #include "game/level/GameMusic.h"
 #include "game/level/GameOver.h"
 #include "game/level/LevelSummary.h"
+#include "game/level/StartCameraView.h"
 #include "game/level/LevelUpSound.h"
 #include "game/level/PlayerTriger.h"
 #include "game/level/PlayerTriggerController.h"
@@ -21,7 +22,7 @@ void registerLevelScripts() {
     ENG_REGISTER_SCRIPTS(FreeModeGameManager, PlayerTriger, GameOver, CollisionWarning, LevelUpSound,
                          DestroyTimerController, PlayerTriggerController, FinalGameOver, GameCompleted);
     // Pause on focus loss, the scene's music.
-    ENG_REGISTER_SCRIPTS(AutoPause, GameMusic, LevelSummary);
+    ENG_REGISTER_SCRIPTS(AutoPause, GameMusic, LevelSummary, StartCameraView);
 }
 
 }  // namespace game
