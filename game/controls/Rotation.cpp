@@ -160,7 +160,8 @@ void Rotation::OnDrag(eng::Vec2 t) {
     // The angle of the point stored last time: the wheel follows the finger one sample late.
     angle2 = GetAngleOfLineBetweenTwoPoints(centre(), p1);
     total = std::clamp(total, -kMaxTurn, kMaxTurn);
-    if (static_cast<int>(angle2) != static_cast<int>(angle1)) {
+    const bool whole = std::isfinite(angle1) && std::isfinite(angle2);
+    if (whole && static_cast<int>(angle2) != static_cast<int>(angle1)) {
         total += turnBetween(angle1, angle2);
         prevtotal = total;
     }
