@@ -29,7 +29,7 @@ int frameBudget(const AppOptions& o) {
 }
 
 /// Runs the frames; stops early when the game quits or the autopilot is done.
-void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o) {
+void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o, game::RunAutopilot& pilot) {
     const int frames = frameBudget(o);
     for (int i = 0; i < frames; ++i) {
         platform.advanceClock(o.dt);
@@ -38,7 +38,7 @@ void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOp
             eng::log().info("runner", "the game quit at frame {}", engine.time().frame);
             return;
         }
-        if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
+        if (o.autopilot && pilot.finished(engine)) {
             eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
             return;
         }
@@ -58,11 +58,15 @@ int runHeadless(const AppOptions& o) {
     std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
     eng::Engine engine(engineConfigOf(o, true), platform, *prefs);
     applyPrefOverrides(*prefs, o);
-    if (!startRun(engine, o)) return kExitFailed;
+    game::RunAutopilot pilot;
+    if (!startRun(engine, o, pilot)) return kExitFailed;
 
     ScriptPlayer player(std::move(script));
-    engine.onBeforeFrame = [&] { player.apply(engine); };
-    runFrames(engine, platform, o);
+    engine.onBeforeFrame = [&] {
+        player.apply(engine);
+        if (o.autopilot) pilot.beforeFrame(engine);
+    };
+    runFrames(engine, platform, o, pilot);
     engine.onBeforeFrame = nullptr;
     if (player.pending() > 0)
         eng::log().warn("runner", "{} script actions were never reached (the run stopped at frame {})", player.pending(),
@@ -74,6 +78,10 @@ int runHeadless(const AppOptions& o) {
             reportFatal(error);
             return kExitFailed;
         }
+    }
+    if (pilot.failed()) {
+        reportFatal("--autopilot: the run could not reach a level's end (see the log)");
+        return kExitFailed;
     }
     if (player.failures() > 0) {
         reportFatal(std::to_string(player.failures()) + " script actions could not run (see the log)");

@@ -103,9 +103,9 @@ eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep) {
     return cfg;
 }
 
-bool startRun(eng::Engine& engine, const AppOptions& o) {
+bool startRun(eng::Engine& engine, const AppOptions& o, game::RunAutopilot& pilot) {
     if (!startFirstScene(engine, o)) return false;
-    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
+    if (o.autopilot && !pilot.start(engine)) {
         reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
         return false;
     }

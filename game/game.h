@@ -1,5 +1,7 @@
 #pragma once
 // The game as the app sees it: the one game header app/ includes.
+#include "game/frontend/menu_autopilot.h"  // RunAutopilot: --autopilot from the splash, through the menus
+
 namespace eng {
 class Engine;
 }

@@ -129,6 +129,8 @@ void describeElement(TypeBuilder<T>& t) {
 }
 }  // namespace
 
+void registerPanelSwitch();
+void registerKeyNavigation();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
@@ -155,6 +157,8 @@ void registerUiTypes() {
         t.op("setValue", &Slider::setValueOp);
     });
     registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
+    registerPanelSwitch();
+    registerKeyNavigation();
 }
 
 }  // namespace eng

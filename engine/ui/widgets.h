@@ -65,6 +65,8 @@ public:
     std::vector<Binding> onClick;
     /// True while the primary pointer or a touch holds the button (pedals read it).
     bool held = false;
+    /// True while the arrow keys or a gamepad have the focus on it (engine/ui/key_navigation.h).
+    bool focused = false;
     bool interactable = true;
     Vec4 labelColor{0.1f, 0.1f, 0.12f, 1};
     float fontSize = 20;
