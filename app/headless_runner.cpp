@@ -28,9 +28,10 @@ int frameBudget(const AppOptions& o) {
     return kDefaultHeadlessFrames;
 }
 
-/// Runs the frames; stops early when the game quits or the autopilot is done.
+/// Runs the frames; stops early when the game quits or the autopilot's level has ended.
 void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o, game::RunAutopilot& pilot) {
     const int frames = frameBudget(o);
+    AutopilotEnd end;
     for (int i = 0; i < frames; ++i) {
         platform.advanceClock(o.dt);
         engine.frame(o.dt);
@@ -38,10 +39,7 @@ void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOp
             eng::log().info("runner", "the game quit at frame {}", engine.time().frame);
             return;
         }
-        if (o.autopilot && pilot.finished(engine)) {
-            eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
-            return;
-        }
+        if (o.autopilot && end.reached(engine, pilot)) return;
     }
     if (o.autopilot && o.frames < 0)
         eng::log().warn("runner", "the autopilot was not done after {} frames; stopped", frames);
@@ -87,5 +85,6 @@ int runHeadless(const AppOptions& o) {
         reportFatal(std::to_string(player.failures()) + " script actions could not run (see the log)");
         return kExitFailed;
     }
+    if (o.autopilot) return autopilotExitCode(engine);
     return kExitOk;
 }

@@ -34,14 +34,10 @@ eng::WindowSettings settingsOf(const AppOptions& o) {
 }
 
 /// False when the loop should stop after this frame.
-bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun, game::RunAutopilot& pilot) {
+bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun, game::RunAutopilot& pilot, AutopilotEnd& end) {
     if (engine.platform().quitRequested()) return false;
     if (o.frames >= 0 && framesRun >= o.frames) return false;
-    if (o.autopilot && pilot.finished(engine)) {
-        eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
-        return false;
-    }
-    return true;
+    return !(o.autopilot && end.reached(engine, pilot));
 }
 
 constexpr double kShortestFrame = 1.0 / 120.0;
@@ -53,7 +49,8 @@ void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& 
     FrameClock clock;
     clock.start = clock.last = engine.platform().realTime();
     const bool screenshot = !o.screenshotPath.empty();
-    while (keepGoing(engine, o, clock.frames, pilot)) {
+    AutopilotEnd end;
+    while (keepGoing(engine, o, clock.frames, pilot, end)) {
         const double now = engine.platform().realTime();
         engine.frame(now - clock.last);
         clock.last = now;
@@ -147,5 +144,6 @@ int runWindow(const AppOptions& options) {
         reportFatal("cannot save the screenshot " + o.screenshotPath + " (see the log)");
         return kExitFailed;
     }
+    if (o.autopilot) return autopilotExitCode(engine);
     return kExitOk;
 }

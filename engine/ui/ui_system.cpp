@@ -76,9 +76,7 @@ void UiSystem::update(Scene& scene, const Input& input, glm::ivec2 screenPixels)
     std::vector<Ref<Button>> clicks;
     clicks.swap(clicked_);
     for (const Ref<Button>& b : clicks) {
-        if (!b || !b->isLive()) continue;
-        const std::vector<Binding> bindings = b->onClick;
-        for (const Binding& x : bindings) invoke(x);
+        if (b && b->isLive()) b->click();
     }
 }
 

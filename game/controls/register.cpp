@@ -5,6 +5,7 @@
 #include "game/controls/CrashSound.h"
 #include "game/controls/Horn.h"
 #include "game/controls/HudBtnScript.h"
+#include "game/controls/MouseOrbitScript.h"
 #include "game/controls/Multires.h"
 #include "game/controls/MultiresolutionObject.h"
 #include "game/controls/Rotation.h"
@@ -12,6 +13,7 @@
 #include "game/controls/Speedometer.h"
 #include "game/controls/SteeringSettings.h"
 #include "game/controls/VehicleSpec.h"
+#include "game/controls/lerpcamera.h"
 
 namespace game {
 
@@ -21,6 +23,8 @@ void registerControlsScripts() {
     ENG_REGISTER_SCRIPTS(Rotation, VehicleSpec, BtnScript, HudBtnScript, Multires, MultiresolutionObject);
     // The driver's speed, horn and crash sound.
     ENG_REGISTER_SCRIPTS(Speedometer, Horn, CrashSound, SteeringSettings);
+    // The orbit cameras and the turning camera.
+    ENG_REGISTER_SCRIPTS(MouseOrbitScript, MouseOrbitScriptGamePlay, lerpcamera);
 }
 
 }  // namespace game

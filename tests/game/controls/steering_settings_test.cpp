@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/widgets.h"
 #include "engine/vehicle/touch_drive_controls.h"
 #include "game/controls/Rotation.h"
 #include "game/state/keys.h"
@@ -15,6 +16,8 @@ struct SteeringSettingsTest : ::testing::Test {
     eng::Scene& start() {
         EXPECT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
         EXPECT_TRUE(f.engine.loadSceneNow("Level1"));
+        // The level opens on its objective; its OK brings the controls on screen.
+        f.engine.scene()->findPath("Level Flow/Objective Dialog/Card/OK")->getComponent<eng::Button>()->click();
         f.frames(2);
         return *f.engine.scene();
     }
