@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/widgets.h"
 #include "engine/ui/layout.h"
 #include "game/controls/Rotation.h"
 #include "game/game.h"
@@ -30,8 +31,10 @@ TEST(ScreenLayout, TheDrivingHudFitsEveryLandscapeScreen) {
             f.platform.setScreenSize(size);
             ASSERT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
             ASSERT_TRUE(f.engine.loadSceneNow(level));
-            f.frames(2);
             eng::Scene& s = *f.engine.scene();
+            // The level opens on its objective; its OK brings the driving HUD on screen.
+            if (auto ok = s.findPath("Level Flow/Objective Dialog/Card/OK")) ok->getComponent<eng::Button>()->click();
+            f.frames(2);
             const game::Rotation& wheel = s.find("Player/Steering Wheel")->getComponent<game::Rotation>().need();
             // The wheel in screen space (y up), like the widgets.
             const eng::Rect w{wheel.steeringRect.x, static_cast<float>(size.y) - wheel.steeringRect.y - wheel.steeringRect.height,
