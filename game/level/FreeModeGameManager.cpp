@@ -31,7 +31,8 @@ void FreeModeGameManager::firstFrame() {
     panels_.check(*this, {&pauseMenu, &gameoverpanel, &OutSideCamera, &Loading, &controls, &objectivedialoge,
                           &smoothFollowScript, &nextbtn, &levelComplete});
     timeLeft = timeLimit;
-    if (timeLeftText) timeLeftText->gameObject().setActive(timeLimit > 0);
+    if (eng::GameObject* clock = timerPanel ? timerPanel.get() : timeLeftText ? &timeLeftText->gameObject() : nullptr)
+        clock->setActive(timeLimit > 0);
     if (timeLimit > 0) showTimeLeft();
     cameraPosition = 1;
     switchCameraFunction();
@@ -253,7 +254,7 @@ void FreeModeGameManager::loadFailed() {
 void FreeModeGameManager::describe(eng::TypeBuilder<FreeModeGameManager>& t) {
     ENG_FIELDS(t, pauseMenu, gameoverpanel, OutSideCamera, CameraTarget, timeBarValue, totalTime, mycontrol,
                cameraPosition, earning, Loading, controls, objectivedialoge, check, levelpref, smoothFollowScript,
-               nextbtn, levelComplete, timeLimit, timeLeftText, timeLeft, failReason, moreControls);
+               nextbtn, levelComplete, timeLimit, timeLeftText, timerPanel, timeLeft, failReason, moreControls);
     ENG_OPS(t, GameOver, LevelComplete, pauseFunction, resumeFunction, objectiveok, Next, RestartBTnFun, Menu,
             switchCameraFunction, EndGame);
 }
