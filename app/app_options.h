@@ -44,6 +44,18 @@ struct AppOptions {
     std::string recordPath;
 };
 
+// --autopilot without --frames runs until the autopilot is done; a level it can never finish
+// still ends, after this much game time.
+inline constexpr double kAutopilotGameSeconds = 30 * 60;
+
+/// Frames to run: --frames, else until the autopilot is done, else the default (a headless run,
+/// a screenshot).
+inline int frameBudget(const AppOptions& o) {
+    if (o.frames >= 0) return o.frames;
+    if (o.autopilot) return static_cast<int>(kAutopilotGameSeconds / o.dt);
+    return kDefaultHeadlessFrames;
+}
+
 /// The headless run (app/headless_runner.cpp).
 int runHeadless(const AppOptions& options);
 /// The SDL/OpenGL window (app/window_runner.cpp); only in builds with TAXI_HAVE_WINDOW.

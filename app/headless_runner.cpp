@@ -17,17 +17,6 @@ bool readScript(const AppOptions& o, RunScript& script) {
     return false;
 }
 
-// --autopilot without --frames runs until the autopilot is done; a level it can never finish
-// still ends, after this much game time.
-constexpr double kAutopilotGameSeconds = 30 * 60;
-
-/// Frames to run: --frames, else until the autopilot is done, else the default.
-int frameBudget(const AppOptions& o) {
-    if (o.frames >= 0) return o.frames;
-    if (o.autopilot) return static_cast<int>(kAutopilotGameSeconds / o.dt);
-    return kDefaultHeadlessFrames;
-}
-
 /// Runs the frames; stops early when the game quits or the autopilot's level has ended.
 void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o, game::RunAutopilot& pilot) {
     const int frames = frameBudget(o);

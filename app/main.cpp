@@ -121,7 +121,7 @@ void addOptions(CLI::App& app, AppOptions& o, std::vector<std::string>& ints, st
     app.add_option("--log", o.logPath, "Also write the log to this file (default: taxi.log beside the preferences)");
     app.add_flag("--quiet", o.quiet, "No log on stderr");
     app.add_flag("--fullscreen", o.fullscreen, "Window: start in fullscreen");
-    app.add_option("--screenshot", o.screenshotPath, "Window: save a PNG after the last frame (--frames), then quit");
+    app.add_option("--screenshot", o.screenshotPath, "Window: save a PNG after the last frame (--frames; with --autopilot where it ends), then quit");
     app.add_flag("--hide-ui", o.hideUi, "Window: draw the scene without its UI (level pictures for the menus)");
     app.add_option("--record", o.recordPath, "Window: write the run's input to this file as a --script (a replay)");
     app.set_version_flag("--version", std::string("taxi ") + TAXI_VERSION, "Print the version and exit");

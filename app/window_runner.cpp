@@ -98,7 +98,8 @@ bool writeRunFiles(eng::Engine& engine, const RunRecorder& recorder, const AppOp
 int runWindow(const AppOptions& options) {
     AppOptions o = options;
     const bool screenshot = !o.screenshotPath.empty();
-    if (screenshot && o.frames < 0) o.frames = kDefaultHeadlessFrames;
+    // An autopilot screenshot shows where the run ends (the level-complete panel), not its start.
+    if (screenshot && o.frames < 0) o.frames = frameBudget(o);
     if (!eng::DesktopWindow::displayAvailable()) {
         if (!screenshot) {
             reportFatal("no display to open a window on; run `taxi --headless` (see --help)");

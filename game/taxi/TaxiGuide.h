@@ -26,7 +26,7 @@ public:
     eng::Ref<eng::GameObject> taxi;
     /// The map's side and its gap from the screen's top-right corner, reference pixels.
     float mapSize = 124;
-    eng::Vec2 mapMargin{12, 70};
+    eng::Vec2 mapMargin{12, 84};  // below the pause and camera buttons (12..76)
     bool showMap = true;
     /// The route arrow's marker on the target; made under the object tagged "circle" if unset.
     eng::Ref<eng::GameObject> nextStop;
