@@ -13,6 +13,7 @@
 #include "game/state/keys.h"
 #include "support/taxi_fixture.h"
 #include "support/temp_dir.h"
+#include "support/taxi_promises.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(Level1Run, TheAutopilotServesEveryGroupAndLeavesNoWalkerBehind) {
     }
     EXPECT_GE(groups, 3);
     const eng::Json& prefs = state["prefs"];
-    EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), game::HudCameraScript::kFare * groups);
+    EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), testing_support::kPromisedFare * groups);
     EXPECT_EQ(prefs.value(std::string(game::keys::Passenger), -1), groups);
 
     bool finished = false;
