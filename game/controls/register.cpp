@@ -5,8 +5,6 @@
 
 namespace game {
 
-void registerControlsScripts() {
-    ENG_REGISTER_SCRIPTS(SmoothFollowCSharp);
-}
+void registerControlsScripts() { ENG_REGISTER_SCRIPTS(SmoothFollowCSharp); }
 
 }  // namespace game

@@ -12,7 +12,8 @@
 namespace game {
 
 void registerTaxiScripts() {
-    ENG_REGISTER_SCRIPTS(DriveScript, HudCameraScript, Passenger, PassengerEnterAI, PassengerExitAI, PassangerScript, LevelAutopilot);
+    ENG_REGISTER_SCRIPTS(DriveScript, HudCameraScript, Passenger, PassengerEnterAI, PassengerExitAI, PassangerScript,
+                         LevelAutopilot);
 }
 
 }  // namespace game

@@ -38,17 +38,17 @@ TEST_P(TaxiWithoutWhatAStopNeeds, ReportsItOnceAndDrivesOnWithoutTheJob) {
 INSTANTIATE_TEST_SUITE_P(
     Taxi, TaxiWithoutWhatAStopNeeds,
     ::testing::Values(
-        TaxiBreak{"NoHudObject", [](TaxiScene& t) { t.hud->setName("Somewhere else"); },
+        TaxiBreak{"NoHudObject", [](TaxiScene& taxi) { taxi.hud->setName("Somewhere else"); },
                   "DriveScript.firstFrame: missing reference 'hudCameraObj'"},
-        TaxiBreak{"NoHudScript", [](TaxiScene& t) { t.scene.destroy(*t.hudScript); },
+        TaxiBreak{"NoHudScript", [](TaxiScene& taxi) { taxi.scene.destroy(*taxi.hudScript); },
                   "DriveScript.firstFrame: missing reference 'hudScript'"},
-        TaxiBreak{"NoCollider", [](TaxiScene& t) { t.scene.destroy(*t.bodyCollider); },
+        TaxiBreak{"NoCollider", [](TaxiScene& taxi) { taxi.scene.destroy(*taxi.bodyCollider); },
                   "DriveScript.firstFrame: missing reference 'Collider'"},
-        TaxiBreak{"NoPickClip", [](TaxiScene& t) { t.clips->clips.erase(t.clips->clips.begin()); },
+        TaxiBreak{"NoPickClip", [](TaxiScene& taxi) { taxi.clips->clips.erase(taxi.clips->clips.begin()); },
                   "DriveScript.firstFrame: missing reference 'Passenger Pick'"},
-        TaxiBreak{"NoCameraTarget", [](TaxiScene& t) { t.drive->CameraTarget = nullptr; },
+        TaxiBreak{"NoCameraTarget", [](TaxiScene& taxi) { taxi.drive->CameraTarget = nullptr; },
                   "DriveScript.firstFrame: missing reference 'CameraTarget'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TaxiJob, AGroupWithoutItsPassengerComponentIsSkippedAndTheOthersPlay) {
     f.scene.destroy(*t.groups[1].passenger);
