@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/runtime/engine.h"
 #include "engine/core/log.h"
@@ -105,10 +111,50 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction a, std::
             return "expected: FRAME touch ID began|moved|stationary|ended|canceled X Y";
         a.kind = ScriptAction::Kind::Touch;
         out.push_back(a);
+    } else if (verb == "pointer") {
+        static const std::pair<const char*, ScriptAction::Kind> kinds[] = {
+            {"down", ScriptAction::Kind::PointerDown}, {"move", ScriptAction::Kind::PointerMove}, {"up", ScriptAction::Kind::PointerUp}};
+        const auto* k = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& e) { return args == 3 && w[2] == e.first; });
+        if (k == std::end(kinds) || !parseCoordinate(w[3], a.position.x) || !parseCoordinate(w[4], a.position.y))
+            return "expected: FRAME pointer down|move|up X Y";
+        a.kind = k->second;
+        out.push_back(a);
+    } else if (verb == "pad") {
+        if (args != 3 || !parseCoordinate(w[2], a.pad.x) || !parseCoordinate(w[3], a.pad.y) || !parseCoordinate(w[4], a.pad.z))
+            return "expected: FRAME pad STEER THROTTLE BRAKE";
+        a.kind = ScriptAction::Kind::Gamepad;
+        out.push_back(a);
+    } else if (verb == "focus") {
+        if (args != 1 || (w[2] != "lost" && w[2] != "gained")) return "expected: FRAME focus lost|gained";
+        a.kind = ScriptAction::Kind::Focus;
+        a.focused = w[2] == "gained";
+        out.push_back(a);
     } else {
-        return "unknown action \"" + verb + "\" (call, tap, key, touch)";
+        return "unknown action \"" + verb + "\" (call, tap, key, touch, pointer, pad, focus)";
     }
     return {};
+}
+
+const char* phaseName(eng::TouchPhase p) {
+    static const char* names[] = {"began", "moved", "stationary", "ended", "canceled"};
+    return names[static_cast<int>(p)];
+}
+
+/// A number that reads back as the same float.
+std::string exact(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+std::string quoted(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\"\\#") == std::string::npos) return word;
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
 }
 
 }  // namespace
@@ -139,19 +185,72 @@ bool parseRunScript(const std::string& text, RunScript& out, std::string& error)
     return true;
 }
 
-bool loadRunScript(const std::string& path, RunScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+namespace {
+
+/// Reads a script file: regular files only (a FIFO would block the run, a device never ends)
+/// and at most kMaxRunScriptBytes of them.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    // Non-blocking, so that opening a FIFO without a writer returns at once instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseRunScript(text.str(), out, error)) {
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) error = "cannot read " + path + ": " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) error = path + ": not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxRunScriptBytes)
+        error = path + ": larger than " + std::to_string(kMaxRunScriptBytes >> 20) + " MiB";
+    if (ok && error.empty()) {
+        // The size is checked again while reading: the file may grow after the check.
+        text.resize(kMaxRunScriptBytes + 1);
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = "cannot read " + path + ": " + std::strerror(errno);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+        if (error.empty() && got > kMaxRunScriptBytes)
+            error = path + ": larger than " + std::to_string(kMaxRunScriptBytes >> 20) + " MiB";
+    }
+    ::close(fd);
+    return error.empty();
+}
+
+}  // namespace
+
+bool loadRunScript(const std::string& path, RunScript& out, std::string& error) {
+    std::string text;
+    if (!readScriptFile(path, text, error)) return false;
+    if (!parseRunScript(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
     return true;
+}
+
+std::string formatAction(const ScriptAction& a) {
+    using K = ScriptAction::Kind;
+    std::string line = std::to_string(a.frame) + " ";
+    const std::string at = exact(a.position.x) + " " + exact(a.position.y);
+    switch (a.kind) {
+        case K::Call:
+            line += "call " + quoted(a.path) + " " + quoted(a.component + "." + a.operation);
+            if (a.hasArgument) line += " " + quoted(a.argument);
+            break;
+        case K::PointerDown: line += "pointer down " + at; break;
+        case K::PointerMove: line += "pointer move " + at; break;
+        case K::PointerUp: line += "pointer up " + at; break;
+        case K::Key: line += std::string("key ") + eng::keyName(a.key) + (a.down ? " down" : " up"); break;
+        case K::Touch: line += "touch " + std::to_string(a.touchId) + " " + phaseName(a.phase) + " " + at; break;
+        case K::Gamepad: line += "pad " + exact(a.pad.x) + " " + exact(a.pad.y) + " " + exact(a.pad.z); break;
+        case K::Focus: line += a.focused ? "focus gained" : "focus lost"; break;
+    }
+    return line;
 }
 
 void ScriptPlayer::apply(eng::Engine& engine) {
@@ -166,8 +265,12 @@ void ScriptPlayer::run(eng::Engine& engine, const ScriptAction& a) {
         case ScriptAction::Kind::PointerUp: in.pointerRelease(a.position); return;
         case ScriptAction::Kind::Key: in.setKey(a.key, a.down); return;
         case ScriptAction::Kind::Touch: in.touch(a.touchId, a.phase, a.position); return;
+        case ScriptAction::Kind::PointerMove: in.pointerMove(a.position); return;
+        case ScriptAction::Kind::Gamepad: in.setGamepad(a.pad.x, a.pad.y, a.pad.z); return;
+        case ScriptAction::Kind::Focus: in.setFocus(a.focused); return;
         case ScriptAction::Kind::Call: break;
     }
+    if (onCall) onCall(a);
     std::string error;
     if (!call(engine, a, error)) {
         ++failures_;

@@ -5,17 +5,19 @@
 namespace eng {
 
 void HeadlessPlatform::vibrate() {
+    if (!vibrationAllowed()) return;
     ++vibrations_;
     log().info("platform", "vibrate");
 }
 
 bool HeadlessPlatform::openUrl(const std::string& url) {
-    if (!isOpenableUrl(url)) {
+    const std::optional<std::string> link = linkForOpening(url);
+    if (!link) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
-    opened_.push_back(url);
-    log().info("platform", "open address {}", url);
+    opened_.push_back(*link);
+    log().info("platform", "open address {}", *link);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // What the game needs of the device: events, the screen, vibration, links, identity, quitting.
 // A backend per platform (SDL2 desktop window, headless); Android will be another one.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -28,7 +29,10 @@ public:
     /// True: the screen never dims while the game runs.
     virtual void setNeverSleep(bool on) = 0;
     virtual bool neverSleep() const = 0;
+    /// Does nothing while vibration is switched off (the player's setting).
     virtual void vibrate() = 0;
+    void setVibrationAllowed(bool on) { vibrationAllowed_ = on; }
+    bool vibrationAllowed() const { return vibrationAllowed_; }
     /// Opens an address in the browser or store app; never through a shell. False when refused.
     virtual bool openUrl(const std::string& url) = 0;
     virtual std::string applicationId() const { return "com.studio.taxigame"; }
@@ -37,10 +41,19 @@ public:
     virtual bool quitRequested() const = 0;
     /// Seconds since some fixed point, for frame pacing (headless: advanced by the runner).
     virtual double realTime() = 0;
+
+private:
+    bool vibrationAllowed_ = true;
 };
 
 /// Only accepts the address kinds the game opens (web and store links); anything else, or
 /// anything with control characters, is refused.
 bool isOpenableUrl(const std::string& url);
+
+/// The form of `url` handed to the opener, or nothing when it is refused (see isOpenableUrl).
+/// The desktop opener may be a shell script that evaluates its argument, so every byte a shell
+/// gives a meaning to ($, `, ;, &, |, quotes, brackets, \, ...) and every non-ASCII byte is
+/// percent-encoded; existing %XX escapes are kept. Every platform's openUrl goes through it.
+std::optional<std::string> linkForOpening(const std::string& url);
 
 }  // namespace eng

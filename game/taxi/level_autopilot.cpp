@@ -51,12 +51,13 @@ bool attachLevelAutopilot(eng::Engine& engine) {
 }
 
 AutopilotReport levelAutopilotStatus(eng::Engine& engine) {
-    eng::Scene* scene = engine.scene();
-    const LevelAutopilot* a = scene ? scene->findObjectOfType<LevelAutopilot>().get() : nullptr;
-    return {a && a->finished()};
+    const LevelAutopilot* a = LevelAutopilot::current.get();
+    return {a && engine.scene() && &a->scene() == engine.scene() && a->finished()};
 }
 
 // --- the driver --------------------------------------------------------------------------------
+
+void LevelAutopilot::created() { current = this; }
 
 void LevelAutopilot::firstFrame() {
     router_ = RoadRouter::fromScene(scene());

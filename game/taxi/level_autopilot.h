@@ -26,7 +26,12 @@ public:
     /// Seconds without getting nearer before a route is planned again.
     static constexpr double kStallSeconds = 6;
 
+    /// The driver of the current scene; the runner asks it every frame, so no scene search.
+    static inline eng::Ref<LevelAutopilot> current{nullptr, "LevelAutopilot.current"};
+
     bool finished() const { return step_ == Step::Done; }
+
+    void created() override;
 
     void firstFrame() override;
     void tick() override;
