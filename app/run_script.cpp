@@ -129,8 +129,13 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction a, std::
         a.kind = ScriptAction::Kind::Focus;
         a.focused = w[2] == "gained";
         out.push_back(a);
+    } else if (verb == "timescale") {
+        if (args != 1 || !parseCoordinate(w[2], a.timeScale) || a.timeScale < 0)
+            return "expected: FRAME timescale SCALE (a number, 0 or more)";
+        a.kind = ScriptAction::Kind::TimeScale;
+        out.push_back(a);
     } else {
-        return "unknown action \"" + verb + "\" (call, tap, key, touch, pointer, pad, focus)";
+        return "unknown action \"" + verb + "\" (call, tap, key, touch, pointer, pad, focus, timescale)";
     }
     return {};
 }
@@ -249,6 +254,7 @@ std::string formatAction(const ScriptAction& a) {
         case K::Touch: line += "touch " + std::to_string(a.touchId) + " " + phaseName(a.phase) + " " + at; break;
         case K::Gamepad: line += "pad " + exact(a.pad.x) + " " + exact(a.pad.y) + " " + exact(a.pad.z); break;
         case K::Focus: line += a.focused ? "focus gained" : "focus lost"; break;
+        case K::TimeScale: line += "timescale " + exact(a.timeScale); break;
     }
     return line;
 }
@@ -268,6 +274,7 @@ void ScriptPlayer::run(eng::Engine& engine, const ScriptAction& a) {
         case ScriptAction::Kind::PointerMove: in.pointerMove(a.position); return;
         case ScriptAction::Kind::Gamepad: in.setGamepad(a.pad.x, a.pad.y, a.pad.z); return;
         case ScriptAction::Kind::Focus: in.setFocus(a.focused); return;
+        case ScriptAction::Kind::TimeScale: engine.setTimeScale(a.timeScale); return;
         case ScriptAction::Kind::Call: break;
     }
     if (onCall) onCall(a);

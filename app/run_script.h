@@ -8,6 +8,7 @@
 //   60 pointer down 100 200                              the primary pointer: down|move|up X Y
 //   70 pad -0.5 1 0                                      gamepad STEER THROTTLE BRAKE
 //   80 focus lost                                        the window lost|gained the focus
+//   60 timescale 0.2                                     sets the game's time scale (0 or more)
 // Positions are screen pixels, origin bottom-left. '#' starts a comment; "..." quotes a word
 // with spaces (\" and \\ inside).
 #include <cstdint>
@@ -22,7 +23,7 @@ class Engine;
 }
 
 struct ScriptAction {
-    enum class Kind { Call, PointerDown, PointerUp, Key, Touch, PointerMove, Gamepad, Focus };
+    enum class Kind { Call, PointerDown, PointerUp, Key, Touch, PointerMove, Gamepad, Focus, TimeScale };
     Kind kind = Kind::Call;
     uint64_t frame = 0;
     int line = 0;
@@ -35,6 +36,7 @@ struct ScriptAction {
     eng::TouchPhase phase = eng::TouchPhase::Began;
     eng::Vec3 pad{0};                                   // gamepad steer, throttle, brake
     bool focused = false;                               // focus
+    float timeScale = 1;  // timescale
 };
 
 /// The script line that gives `a` back (a tap is written as its two pointer lines).

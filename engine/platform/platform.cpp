@@ -30,6 +30,8 @@ bool isOpenableUrl(const std::string& url) {
     return false;
 }
 
+bool isStoreUrl(const std::string& url) { return url.rfind("market://", 0) == 0; }
+
 std::optional<std::string> linkForOpening(const std::string& url) {
     if (!isOpenableUrl(url)) return std::nullopt;
     static constexpr char kHex[] = "0123456789ABCDEF";

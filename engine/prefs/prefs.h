@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: 32-bit signed integers and strings under case-sensitive keys. A missing
 // key reads as the default given. Every write is visible to later reads at once and, in the
-// durable store, on disk when it returns.
+// durable store, on disk when it returns (or, while the file cannot take it, kept in memory and
+// saved as soon as it can).
 #include <cstdint>
 #include <functional>
 #include <memory>

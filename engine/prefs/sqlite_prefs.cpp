@@ -125,7 +125,8 @@ private:
         if (values_.holds(key, value) && !pending_.contains(key)) return;
         values_.set(key, value);
         pending_.insert_or_assign(std::string(key), std::move(value));
-        nextRetry_ = {};
+        // A failed write is cheap to try again; opening a read-only file for writing is not.
+        if (mode_ == Mode::Writable) nextRetry_ = {};
         flushPending();
     }
 
@@ -180,16 +181,25 @@ private:
 
     void failed(const std::string& why) {
         nextRetry_ = Clock::now() + std::chrono::milliseconds(options_.retryAfterMs);
+        lastFailure_ = why;
+        reportWaiting();
+    }
+
+    // Each entry that could not be saved is named once, until it is saved.
+    void reportWaiting() {
         for (const auto& [key, value] : pending_) {
             if (!reported_.insert(key).second) continue;
             log().error(kTag, "could not save \"{}\" to {} ({}); it stays in memory and saving is tried again later",
-                        key, path_, why);
+                        key, path_, lastFailure_);
         }
     }
 
     // A file that could only be read is opened again for writing, at most once per retry delay.
     bool reopenForWrites() {
-        if (Clock::now() < nextRetry_) return false;
+        if (Clock::now() < nextRetry_) {
+            reportWaiting();
+            return false;
+        }
         StoreFile file = inspectStoreFile(path_, options_);
         std::string why = file.readOnly ? file.writeProblem : file.reason;
         std::string journalMode;
@@ -223,6 +233,7 @@ private:
     std::map<std::string, PrefValue, std::less<>> pending_;  // written in this run, not yet saved
     std::set<std::string, std::less<>> reported_;            // pending keys whose failure was logged
     Clock::time_point nextRetry_{};
+    std::string lastFailure_ = "the file cannot be written";
     bool reloadReported_ = false;
 };
 

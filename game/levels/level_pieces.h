@@ -32,22 +32,22 @@ inline constexpr PieceTemplate kPieces[] = {
     {"taxi hud", "ui_taxi_hud"},
     // Placements.
     {"barrier", "barrier"},
-    {"finish", ""},
+    {"finish", "level_finish"},
     {"traffic car", ""},
     {"truck", ""},
     {"checkpoints", ""},
     {"helicopter", ""},
     {"prop", ""},  // the smashable props: "prop/" + kind, e.g. "prop/bench1"
-    {"hazard", ""},
+    {"hazard", "level_prop"},
     {"pickup", ""},
     {"football", ""},
     {"bottle", ""},
-    {"pedestrian", ""},
-    {"bollard", ""},
+    {"pedestrian", "level_pedestrian"},
+    {"bollard", "level_bollard"},
     // Level flow: the manager with its panels and buttons (in the last level, the variant whose
     // complete panel leads to the end of the game).
-    {"level flow", ""},
-    {"level flow final", ""},
+    {"level flow", "level_flow"},
+    {"level flow final", "level_flow_final"},
 };
 
 /// The template of `piece`, "" when there is none (yet).

@@ -655,7 +655,10 @@ private:
     void flow() {
         Json f = copy(l_.finalLevel ? "level flow final" : "level flow", "Level Flow");
         if (f.is_null()) return;
-        Json manager = {{"type", "FreeModeGameManager"}, {"controls", "Player/Driving Controls"}, {"smoothFollowScript", "Main Camera"}};
+        Json manager = {{"type", "FreeModeGameManager"},
+                        {"controls", "Player/Driving Controls"},
+                        {"moreControls", Json::array({"Player/Steering Wheel"})},
+                        {"smoothFollowScript", "Main Camera"}};
         if (l_.timeLimit > 0) manager["timeLimit"] = l_.timeLimit;
         f["components"] = Json::array({std::move(manager)});
         const std::string text = l_.objective.empty() ? l_.title : l_.objective;

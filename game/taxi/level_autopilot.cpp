@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/state/contract.h"
+#include "game/level/FreeModeGameManager.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
 #include "game/taxi/Passenger.h"
@@ -32,6 +33,17 @@ bool delivered(const eng::GameObject& group) {
     const Passenger* p = group.getComponent<Passenger>().get();
     return p && p->isReached;
 }
+
+// How the run went, kept outside the level scene: a crash ends in another scene.
+struct RunRecord {
+    const eng::Engine* engine = nullptr;
+    AutopilotReport report;
+};
+RunRecord run;
+
+/// Routes keep off a road tile with a hazard this far (metres) inside its asphalt; one on the
+/// pavement beside, at the kerb, is no danger to a car in its lane.
+constexpr float kHazardMargin = -0.5f;
 }  // namespace
 
 // --- the runner's hooks ------------------------------------------------------------------------
@@ -46,13 +58,21 @@ bool attachLevelAutopilot(eng::Engine& engine) {
     eng::GameObject& taxi = drive->gameObject();
     if (!taxi.getComponent<eng::Autopilot>()) taxi.addComponent<eng::Autopilot>();
     if (!taxi.getComponent<LevelAutopilot>()) taxi.addComponent<LevelAutopilot>();
+    run = RunRecord{&engine, {}};
     eng::log().info(kTag, "driving \"{}\" in scene \"{}\"", taxi.path(), scene->name());
     return true;
 }
 
 AutopilotReport levelAutopilotStatus(eng::Engine& engine) {
-    const LevelAutopilot* a = LevelAutopilot::current.get();
-    return {a && engine.scene() && &a->scene() == engine.scene() && a->finished()};
+    if (run.engine != &engine) return {};
+    AutopilotReport report = run.report;
+    if (report.failed && !report.endingShown) {
+        // The ending is on screen once the level is left, or its failure panel shows.
+        const FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+        const bool panel = manager && manager->gameoverpanel && manager->gameoverpanel->activeInHierarchy();
+        report.endingShown = !manager || panel;
+    }
+    return report;
 }
 
 // --- the driver --------------------------------------------------------------------------------
@@ -62,6 +82,8 @@ void LevelAutopilot::created() { current = this; }
 void LevelAutopilot::firstFrame() {
     router_ = RoadRouter::fromScene(scene());
     eng::log().info(kTag, "{} road tiles, {} passenger groups", router_->tileCount(), groups().size());
+    avoidHazards();
+    closeObjective();
 }
 
 std::vector<eng::GameObject*> LevelAutopilot::groups() const {
@@ -76,6 +98,7 @@ std::vector<eng::GameObject*> LevelAutopilot::groups() const {
 }
 
 void LevelAutopilot::tick() {
+    if (!watchLevel()) return;
     switch (step_) {
         case Step::Choose:
             choose();
@@ -102,13 +125,23 @@ void LevelAutopilot::tick() {
         case Step::Dropping:
             if (!held()) step_ = Step::Choose;
             break;
+        case Step::ToFinish:
+            if (time().now - since_ > kFinishWait && held()) {
+                eng::log().warn(kTag, "in the finish, but the level never reported complete; parking");
+                park();
+            } else if (!held()) {
+                watchProgress();
+            }
+            break;
         case Step::Parked:
             if (time().now - since_ >= kParkedWait - 1e-6) {
                 step_ = Step::Done;
+                run.report.finished = true;
                 eng::log().info(kTag, "finished: {} of {} groups served", served(), groups().size());
             }
             break;
         case Step::Done:
+        case Step::Failed:
             break;
     }
 }
@@ -136,8 +169,8 @@ void LevelAutopilot::choose() {
         }
     }
     if (!best) {
-        if (unserved > 0) eng::log().warn(kTag, "{} groups cannot be reached; parking", unserved);
-        park();
+        if (unserved > 0) eng::log().warn(kTag, "{} groups cannot be reached", unserved);
+        driveToFinish();
         return;
     }
     group_ = best;
@@ -171,6 +204,11 @@ void LevelAutopilot::watchProgress() {
     const bool stalled = time().now - since_ > kStallSeconds;
     if (!stalled && !pilot().arrived()) return;
     if (++replans_ > kMaxReplans) {
+        if (step_ == Step::ToFinish) {
+            eng::log().warn(kTag, "cannot get into the finish \"{}\"; parking", marker->path());
+            park();
+            return;
+        }
         eng::log().warn(kTag, "cannot get onto \"{}\"; giving the group up", marker->path());
         abandoned_.push_back(group_);
         step_ = Step::Choose;
@@ -201,6 +239,57 @@ eng::Autopilot& LevelAutopilot::pilot() const {
     eng::Autopilot* a = self().getComponent<eng::Autopilot>().get();
     if (!a) eng::throwMissing("Autopilot");
     return *a;
+}
+
+// --- the level around the job --------------------------------------------------------------------
+
+void LevelAutopilot::closeObjective() {
+    // As a player taps OK on the objective dialog.
+    FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+    if (!manager || !manager->objectivedialoge || !manager->objectivedialoge->activeInHierarchy()) return;
+    scene().callOperation(*manager, "objectiveok");
+}
+
+void LevelAutopilot::avoidHazards() {
+    std::vector<eng::Vec2> hazards;
+    for (const eng::GameObject* o : scene().allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->name() == names::Pedestrian || o->compareTag(tags::Water) || o->compareTag(tags::Prop))
+            hazards.push_back({o->position().x, o->position().z});
+    }
+    const size_t closed = router_->avoid(hazards, kHazardMargin);
+    if (!hazards.empty()) eng::log().info(kTag, "{} hazards; {} road tiles kept off", hazards.size(), closed);
+}
+
+void LevelAutopilot::driveToFinish() {
+    eng::GameObject* finish = findWithTag(tags::CompletePoint).get();
+    if (!finish || !FreeModeGameManager::instance) {
+        park();  // a taxi job without a level around it
+        return;
+    }
+    eng::log().info(kTag, "{} of {} groups served; to the finish", served(), groups().size());
+    driveTo(*finish, Step::ToFinish);
+}
+
+bool LevelAutopilot::watchLevel() {
+    if (step_ == Step::Done || step_ == Step::Failed) return false;
+    const FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+    if (!manager) return true;
+    if (!manager->failReason.empty()) {
+        step_ = Step::Failed;
+        run.report.failed = true;
+        run.report.reason = manager->failReason;
+        eng::log().error(kTag, "the level failed: {}", manager->failReason);
+        pilot().cancel();
+        return false;
+    }
+    if (manager->completed()) {
+        step_ = Step::Done;
+        run.report.finished = true;
+        eng::log().info(kTag, "finished: {} of {} groups served, level complete", served(), groups().size());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace game

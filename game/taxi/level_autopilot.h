@@ -1,9 +1,13 @@
 #pragma once
-// Plays the current level's taxi job by itself (the headless runner's --autopilot): drives the
-// taxi through the engine's Autopilot to an unserved group's pickup marker, waits there until
-// the taxi is released, drives to the group's destination marker, and so on until every group
-// is served; then it parks and lets the last exit walker come and go.
+// Plays the current level by itself (the headless runner's --autopilot): accepts the objective,
+// drives the taxi through the engine's Autopilot to an unserved group's pickup marker, waits
+// there until the taxi is released, drives to the group's destination marker, and so on until
+// every group is served; then it drives into the finish ("CompletePoint") and is done once the
+// level-complete panel shows. Routes keep off road tiles with a pedestrian, water or a prop on
+// them. A level without a finish or a level manager ends as the taxi job alone did: parked,
+// once the last exit walker has come and gone. A failed level ends the run with its reason.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/script.h"
@@ -26,6 +30,8 @@ public:
     /// Seconds without getting nearer before a route is planned again.
     static constexpr double kStallSeconds = 6;
 
+    /// Seconds of game time the finish may take to report the level complete once the car is in.
+    static constexpr double kFinishWait = 30;
     /// The driver of the current scene; the runner asks it every frame, so no scene search.
     static inline eng::Ref<LevelAutopilot> current{nullptr, "LevelAutopilot.current"};
 
@@ -37,7 +43,7 @@ public:
     void tick() override;
 
 private:
-    enum class Step { Choose, ToPickup, Boarding, ToDrop, Dropping, Parked, Done };
+    enum class Step { Choose, ToPickup, Boarding, ToDrop, Dropping, ToFinish, Parked, Done, Failed };
 
     std::vector<eng::GameObject*> groups() const;
     size_t served() const;
@@ -47,6 +53,11 @@ private:
     bool held() const;
     void park();
     eng::Autopilot& pilot() const;
+    // The level around the job: its objective, its hazards, its finish and its outcome.
+    void closeObjective();
+    void avoidHazards();
+    void driveToFinish();
+    bool watchLevel();
 
     std::optional<RoadRouter> router_;
     Step step_ = Step::Choose;

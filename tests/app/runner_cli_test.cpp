@@ -176,7 +176,7 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
         {{"--scene", "Missing"}, "", 1, "scene \"Missing\" failed to load: [scene] error: "},
         {{"--scene", "Broken"}, "", 1, "Broken.json: /objects/0/components/0/fieldOfView: expected a number"},
         {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2,
-         "line 3: unknown action \"jump\" (call, tap, key, touch, pointer, pad, focus): 12 jump 1 2"},
+         "line 3: unknown action \"jump\" (call, tap, key, touch, pointer, pad, focus, timescale): 12 jump 1 2"},
         {{}, "1 pointer press 1 1\n", 2, "line 1: expected: FRAME pointer down|move|up X Y"},
         {{}, "1 focus away\n", 2, "line 1: expected: FRAME focus lost|gained"},
         {{}, "0 tap 1 1\n", 2, "line 1: expected a frame number (1 is the first frame): 0 tap 1 1"},

@@ -12,8 +12,10 @@
 
 #include <filesystem>
 #include <fmt/format.h>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -266,20 +268,25 @@ TEST_F(StoreSafety, AReadOnlyFolderIsReadAndWritesWaitUntilItTakesThem) {
         makeRealStore(file, 1);
         ::chmod(folder.c_str(), 0500);
         eng::log().clearCaptured();
-        auto store = eng::prefs::openSqlitePrefs(file, {.retryAfterMs = 0});
+        auto store = eng::prefs::openSqlitePrefs(file, {.retryAfterMs = 100});
         std::string failed = check(store->getInt("Level") == 4, "its values are read");
         store->updateInt("Earning", 0, [](int32_t v) { return v + 100; });
         store->updateInt("Earning", 0, [](int32_t v) { return v + 100; });
+        store->setString("GameOver", "Crash");  // while waiting to try again
         failed += check(store->getInt("Earning") == 1400, "play goes on");
         auto lines = prefsLines();
         failed += check(countLinesWith(lines, "can be read but not written") == 1, "says it cannot write");
         failed += check(countLinesWith(lines, "could not save \"Earning\"") == 1, "one line per failed entry");
+        failed += check(countLinesWith(lines, "could not save \"GameOver\"") == 1, "an entry written while waiting too");
         ::chmod(folder.c_str(), 0700);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         failed += check(store->getInt("Earning") == 1400, "still there");
         lines = prefsLines();
         failed += check(countLinesWith(lines, "takes writes again") == 1, "reopened for writing");
         store.reset();
-        failed += check(eng::openSqlitePrefs(file)->getInt("Earning") == 1400, "saved once the folder took it");
+        auto again = eng::openSqlitePrefs(file);
+        failed += check(again->getInt("Earning") == 1400 && again->getString("GameOver") == "Crash",
+                        "saved once the folder took it");
         if (!failed.empty()) for (const auto& l : prefsLines()) failed += "\n" + l;
         return failed;
     });
