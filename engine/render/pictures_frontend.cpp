@@ -325,6 +325,21 @@ Picture iconSocial() {
     return p.picture();
 }
 
+// The settings button's gear: eight teeth round a ring, the hole left clear.
+Picture iconGear() {
+    Paper p(128, 128);
+    const Vec2 c(64, 64);
+    put(p, outline(disc(c, 29), 20), kWhite);
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(45.0f * static_cast<float>(i));
+        const Vec2 along(std::cos(a), std::sin(a)), across(-along.y, along.x);
+        put(p, poly({c + along * 34.0f - across * 9.0f, c + along * 54.0f - across * 7.0f, c + along * 54.0f + across * 7.0f,
+                     c + along * 34.0f + across * 9.0f}),
+            kWhite);
+    }
+    return p.picture();
+}
+
 Picture iconClose() {
     Paper p(128, 128);
     put(p, stroke({34, 34}, {94, 94}, 16), kWhite);
@@ -409,7 +424,7 @@ constexpr int kAdFrames = 12;
 using Painter = Picture (*)();
 const std::pair<const char*, Painter> kFrontend[] = {
     {"menu_bg", menuBackdrop},   {"splash_bg", splashBackdrop}, {"btn_glossy", glossyButton}, {"btn_round_glossy", glossyRound},
-    {"dialog", dialogCard},      {"card_frame", cardFrame},      {"focus_ring", focusRing},     {"icon_star", iconStar},      {"icon_share", iconShare},
+    {"dialog", dialogCard},      {"card_frame", cardFrame},      {"focus_ring", focusRing},     {"icon_star", iconStar},      {"icon_gear", iconGear},      {"icon_share", iconShare},
     {"icon_apps", iconApps},     {"icon_social", iconSocial},   {"icon_close", iconClose},    {"icon_lock", iconLock},
     {"icon_play", iconPlay},        {"icon_video", iconVideo},    {"lock_veil", lockVeil},
 };

@@ -30,14 +30,20 @@ inline constexpr PieceTemplate kPieces[] = {
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
     {"taxi hud", "ui_taxi_hud"},
+    {"points hud", ""},     // the living city's score pops under "Hud Camera"
+    {"city effects", ""},   // what the player's GetPoints shows and clones
     // Placements.
     {"barrier", "barrier"},
     {"finish", "level_finish"},
     {"traffic car", ""},
+    {"hatchback", ""},
     {"truck", ""},
-    {"checkpoints", ""},
+    {"signal", ""},
+    {"checkpoints", ""},  // the route holder; its children are "checkpoint" copies
+    {"checkpoint", ""},
+    {"end point", ""},
     {"helicopter", ""},
-    {"prop", ""},  // the smashable props: "prop/" + kind, e.g. "prop/bench1"
+    {"prop", ""},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
     {"hazard", "level_prop"},
     {"pickup", ""},
     {"football", ""},
