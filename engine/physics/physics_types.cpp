@@ -30,7 +30,7 @@ void registerPhysicsTypes() {
     registerType<RigidBody>("RigidBody", false, [](TypeBuilder<RigidBody>& t) {
         t.field("mass", &RigidBody::mass).field("drag", &RigidBody::drag);
         t.field("angularDrag", &RigidBody::angularDrag).field("useGravity", &RigidBody::useGravity);
-        t.field("centerOfMass", &RigidBody::centerOfMass);
+        t.field("centerOfMass", &RigidBody::centerOfMass).field("contactsWithStatic", &RigidBody::contactsWithStatic);
         t.custom("isKinematic", "bool", [](const RigidBody& b) { return Json(b.isKinematic()); },
                  [](RigidBody& b, const Json& v, FieldLoader&) { b.setKinematic(detail::loadBool(v)); });
         t.custom("constraints", "int", [](const RigidBody& b) { return Json(b.constraints()); },

@@ -1,0 +1,20 @@
+#include "game/traffic/TrafficScript.h"
+
+#include "game/state/contract.h"
+
+namespace game {
+
+void TrafficScript::applyBrak(const eng::RaycastHit& rayHit) {
+    if (rayHit.object->compareTag(tags::Trafic)) functionState = 1;
+}
+
+void TrafficScript::triggerEnter(eng::Collider&) { self().setActive(false); }
+
+void TrafficScript::describe(eng::TypeBuilder<TrafficScript>& t) {
+    describeDriver(t);
+    t.field("tagName", &TrafficScript::tagName);
+    t.field("targetPoints", &TrafficScript::targetPoints).field("waypoints", &TrafficScript::waypoints);
+    t.op("loadTargets", &TrafficScript::loadTargets);
+}
+
+}  // namespace game
