@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/physics/collision_mesh.h"
+#include "engine/render/models_city.h"
 
 namespace eng {
 
@@ -242,13 +243,14 @@ bool buildModel(std::string_view name, Mesh& out) {
         make(b, out);
         return true;
     }
-    return false;
+    return buildCityModel(name, out);
 }
 
 const std::vector<std::string>& modelNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
         for (const auto& m : kModels) v.emplace_back(m.first);
+        for (const std::string& n : cityModelNames()) v.push_back(n);
         return v;
     }();
     return names;

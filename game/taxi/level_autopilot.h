@@ -31,6 +31,12 @@ public:
     static constexpr double kParkedWait = 12;
     /// Seconds without getting nearer before a route is planned again.
     static constexpr double kStallSeconds = 6;
+    /// Longest wait for traffic before driving on anyway, and how long it then drives on.
+    static constexpr double kMaxYield = 8, kGoOn = 3;
+    /// How far ahead in time traffic and the taxi are followed, seconds.
+    static constexpr float kTrafficHorizon = 2.5f;
+    /// Metres right of the street's middle the taxi keeps to among traffic.
+    static constexpr float kLaneOffset = 2.5f;
 
     bool finished() const { return step_ == Step::Done; }
 
@@ -48,6 +54,22 @@ private:
     bool held() const;
     void park();
     eng::Autopilot& pilot() const;
+
+    // Traffic: the taxi waits while a traffic car is about to cross its path ahead, unless
+    // standing still would not keep it out of the car's way.
+    struct TrafficCar {
+        eng::Ref<eng::GameObject> car;
+        eng::Vec3 last{0};
+        float speed = 0;  // metres per second along its heading, as seen from frame to frame
+    };
+    /// In a level with traffic the taxi keeps to the right half of the street, where the
+    /// stops are, so that oncoming traffic passes it.
+    std::vector<eng::Vec3> keepRight(std::vector<eng::Vec3> points) const;
+    void findTraffic();
+    void yieldToTraffic();
+    bool trafficConflict();
+    std::vector<TrafficCar> traffic_;
+    double yieldingSince_ = -1;
 
     std::optional<RoadRouter> router_;
     Step step_ = Step::Choose;
