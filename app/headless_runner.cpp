@@ -5,7 +5,7 @@
 #include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_platform.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/game.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/app_options.h"
-#include "game/register.h"
+#include "game/game.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_loader.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/game.h"
 
 namespace fs = std::filesystem;
 

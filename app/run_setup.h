@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 /// Prints "taxi: error: MESSAGE" to stderr, whatever --quiet says.
 void reportFatal(const std::string& message);

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 
 namespace {

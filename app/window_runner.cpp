@@ -10,7 +10,7 @@
 #include "app/run_setup.h"
 #include "engine/core/log.h"
 #include "engine/window/desktop.h"
-#include "game/taxi/level_autopilot.h"
+#include "game/game.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
-#include "engine/core/script.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/engine_types.h"
+#include "engine/runtime/script.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/prefs/prefs.h"
 

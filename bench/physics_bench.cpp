@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/engine_types.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/prefs/prefs.h"
@@ -91,7 +91,7 @@ struct City {
                 rayCar.push_back(&car);
             }
         }
-        world = scene->physics();
+        world = &scene->ensurePhysics();
         bare = &eng::bullet::bulletWorldOf(*scene)->dynamics();
         for (int i = 0; i < 10; ++i) world->simulate(world->fixedStep());  // joins and settles in
         for (eng::GameObject* car : rayCar)

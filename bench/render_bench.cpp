@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/engine_types.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
@@ -15,7 +15,8 @@
 #include "engine/ui/widgets.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/window/desktop.h"
-#include "game/register.h"
+#include "game/game.h"
+#include "support/hidden_window.h"
 
 namespace {
 
@@ -71,27 +72,21 @@ void hud(eng::Scene& s) {
 }
 
 /// A hidden 1280x720 window on the software renderer when there is no display.
-std::unique_ptr<eng::DesktopWindow> openBenchWindow(benchmark::State& state) {
+std::unique_ptr<testing_support::HiddenWindow> openBenchWindow(benchmark::State& state) {
     eng::log().setStderr(false);
-    eng::registerEngineTypes();
-    eng::DesktopWindow::useOffscreenWithoutDisplay();
-    eng::WindowSettings ws;
-    ws.size = {1280, 720};
-    ws.hidden = true;
-    ws.vsync = false;
-    ws.audio = false;
-    std::string error;
-    auto window = eng::DesktopWindow::open(ws, error);
-    if (!window) state.SkipWithError(error.c_str());
-    return window;
+    auto w = std::make_unique<testing_support::HiddenWindow>(glm::ivec2{1280, 720});
+    if (!w->window) {
+        state.SkipWithError(w->error.c_str());
+        return nullptr;
+    }
+    return w;
 }
 
 void BM_RenderLevelSizedFrame(benchmark::State& state) {
-    auto window = openBenchWindow(state);
-    if (!window) return;
-    auto prefs = eng::makeMemoryPrefs();
-    eng::Engine engine(eng::EngineConfig{}, window->platform(), *prefs);
-    engine.setRenderer(&window->renderer());
+    auto hidden = openBenchWindow(state);
+    if (!hidden) return;
+    eng::DesktopWindow* window = hidden->window.get();
+    eng::Engine& engine = *hidden->engine;
     eng::Scene& s = engine.newScene("Bench City");
     s.setPhysics(nullptr);
     auto& cam = s.createObject("Main Camera");
@@ -115,12 +110,11 @@ BENCHMARK(BM_RenderLevelSizedFrame)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // A whole frame of the real Level1 as the player sees it: physics, scripts, drawing, HUD.
 void BM_RenderLevel1Frame(benchmark::State& state) {
-    auto window = openBenchWindow(state);
-    if (!window) return;
+    auto hidden = openBenchWindow(state);
+    if (!hidden) return;
     game::registerGameTypes();
-    auto prefs = eng::makeMemoryPrefs();
-    eng::Engine engine(eng::EngineConfig{}, window->platform(), *prefs);
-    engine.setRenderer(&window->renderer());
+    eng::DesktopWindow* window = hidden->window.get();
+    eng::Engine& engine = *hidden->engine;
     if (!eng::installContentScenes(engine, TAXI_CONTENT_DIR) || !engine.loadSceneNow("Level1")) {
         state.SkipWithError("Level1 did not load");
         return;

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/scene/scene_loader.h"
-#include "game/register.h"
+#include "game/game.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/prefs/prefs.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "game/state/contract.h"
 #include "game/traffic/WayPointsCSharp.h"
 #include "support/alloc_counter.h"

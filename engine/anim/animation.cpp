@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -92,7 +91,7 @@ void Animation::firstFrame() {
         log().warn("anim", "\"{}\": no clip \"{}\" to play automatically", gameObject().path(), playAutomatically);
 }
 
-void Animation::afterTick() { advance(engine().time().deltaTime); }
+void Animation::afterTick() { advance(scene().time().deltaTime); }
 
 void Animation::advance(float seconds) {
     if (!playing_ || clip_ < 0 || clip_ >= static_cast<int>(clips.size())) return;

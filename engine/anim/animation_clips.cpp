@@ -164,7 +164,7 @@ void registerAnimationTypes() {
     registerType<Animation>("Animation", false, [](TypeBuilder<Animation>& t) {
         t.custom("clips", "clips", [](const Animation& a) { return saveClips(a.clips); },
                  [](Animation& a, const Json& v, FieldLoader&) { a.clips = loadClips(v); });
-        t.field("playAutomatically", &Animation::playAutomatically);
+        ENG_FIELDS(t, playAutomatically);
     });
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/null_audio.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/types.h"
@@ -84,9 +84,8 @@ void AudioSource::destroyed() { stop(); }
 
 void registerAudioTypes() {
     registerType<AudioSource>("AudioSource", false, [](TypeBuilder<AudioSource>& t) {
-        t.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch);
-        t.field("loop", &AudioSource::loop).field("playOnAwake", &AudioSource::playOnAwake);
-        t.op("play", &AudioSource::play).op("stop", &AudioSource::stop);
+        ENG_FIELDS(t, clip, volume, pitch, loop, playOnAwake);
+        ENG_OPS(t, play, stop);
         t.op("playOneShot", static_cast<void (AudioSource::*)()>(&AudioSource::playOneShot));
     });
 }

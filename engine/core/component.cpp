@@ -1,6 +1,5 @@
 #include "engine/core/component.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/scene.h"
 

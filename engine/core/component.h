@@ -49,6 +49,8 @@ public:
     /// Object active in hierarchy, component enabled, not being destroyed.
     bool isLive() const { return live_; }
     bool isDestroying() const { return destroying_; }
+    /// Its first-frame call has run (frame hooks are called from then on).
+    bool started() const { return started_; }
 
     // Lifecycle hooks; see the comment at the top of this file.
     virtual void created() {}

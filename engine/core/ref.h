@@ -21,10 +21,11 @@ public:
 };
 
 /// Names the script operation that runs for the scope's lifetime, so that an error report can
-/// say "DriveScript.rayCastFunction" rather than only "DriveScript.tick".
+/// say "DriveScript.rayCastFunction" rather than only "DriveScript.tick". Without a name it is
+/// the enclosing function's: `eng::OperationScope op;` at the top of rayCastFunction.
 class OperationScope {
 public:
-    explicit OperationScope(const char* name) : prev_(current_) { current_ = name; }
+    explicit OperationScope(const char* name = __builtin_FUNCTION()) : prev_(current_) { current_ = name; }
     ~OperationScope() { current_ = prev_; }
     OperationScope(const OperationScope&) = delete;
     OperationScope& operator=(const OperationScope&) = delete;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics.h"
 
 namespace eng {
 
@@ -13,10 +11,8 @@ enum List { kTick = 0, kAfterTick = 1, kGui = 2 };
 constexpr uint32_t kListHooks[3] = {kHookTick, kHookAfterTick, kHookGui};
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), sequences_(engine.time()) {
-    physics_ = createPhysicsWorld(*this);
-}
+Scene::Scene(SceneHost& host, std::string name, int buildIndex)
+    : host_(host), name_(std::move(name)), buildIndex_(buildIndex), sequences_(host.time()) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -43,7 +39,12 @@ Scene::~Scene() {
     physics_.reset();
 }
 
-void Scene::setPhysics(std::unique_ptr<PhysicsWorld> p) { physics_ = std::move(p); }
+void Scene::setPhysics(PhysicsWorldPtr p) { physics_ = std::move(p); }
+
+PhysicsWorld& Scene::ensurePhysics() {
+    if (!physics_) physics_ = host_.createPhysics(*this);
+    return *physics_;
+}
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     auto* o = new GameObject(*this, std::move(name));
@@ -230,7 +231,7 @@ void Scene::destroy(GameObject& obj, float delay) {
         destroy(obj);
         return;
     }
-    const double at = engine_.time().now + delay;
+    const double at = host_.time().now + delay;
     if (obj.destroyAt_ < 0) {
         obj.destroyAt_ = at;
         delayedDestroy_.push_back(Ref<GameObject>(&obj));
@@ -269,7 +270,7 @@ void Scene::reallyDestroy(GameObject& o) {
 }
 
 void Scene::endOfFrame() {
-    const double now = engine_.time().now;
+    const double now = host_.time().now;
     for (size_t i = 0; i < delayedDestroy_.size();) {
         GameObject* o = delayedDestroy_[i].get();
         if (!o) {
@@ -387,22 +388,49 @@ void Scene::runFirstFrames() {
     }
 }
 
-void Scene::runList(int list, const char* operation, void (Component::*hook)()) {
+template <class Call>
+void Scene::runList(int list, const char* operation, ComponentType::BatchFn ComponentType::*batch, Call&& call) {
     // Components that become live during the pass join at the end and wait for the next frame;
-    // those that stop leave a hole (null) until the end of the frame.
+    // those that stop leave a hole (null) until the end of the frame. One try block spans the
+    // pass rather than one per call, and a run of components of one type is called directly
+    // by its type's batch function, which keeps the loop tight: a call that throws is reported
+    // and the pass goes on with the next component.
     auto& calls = lists_[list];
     const size_t n = calls.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = calls[i];
-        if (!c || !c->started_) continue;
-        if (list == kGui) engine_.gui().resetState();
-        guarded(*c, operation, [c, hook] { (c->*hook)(); });
+    size_t i = 0;
+    Component* current = nullptr;
+    while (i < n) {
+        try {
+            while (i < n) {
+                current = calls[i];
+                if (!current || !current->started_) {
+                    ++i;
+                } else if (batch && current->type_->*batch) {
+                    (current->type_->*batch)(calls, i, n, current);
+                } else {
+                    call(*current);
+                    ++i;
+                }
+            }
+        } catch (const std::exception& e) {
+            reportFailure(*current, operation, e);
+            ++i;
+        }
     }
 }
 
-void Scene::runTicks() { runList(kTick, "tick", &Component::tick); }
-void Scene::runAfterTicks() { runList(kAfterTick, "afterTick", &Component::afterTick); }
-void Scene::runGui() { runList(kGui, "gui", &Component::gui); }
+void Scene::runTicks() {
+    runList(kTick, "tick", &ComponentType::tickBatch, [](Component& c) { c.tick(); });
+}
+void Scene::runAfterTicks() {
+    runList(kAfterTick, "afterTick", &ComponentType::afterTickBatch, [](Component& c) { c.afterTick(); });
+}
+void Scene::runGui(const std::function<void()>& beforeEach) {
+    runList(kGui, "gui", nullptr, [&beforeEach](Component& c) {
+        if (beforeEach) beforeEach();
+        c.gui();
+    });
+}
 
 void Scene::dispatchContact(Component& c, const Contact& contact) {
     if (!c.live_ || !(c.type_->hooks & kHookContact)) return;

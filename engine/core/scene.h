@@ -10,26 +10,29 @@
 #include <vector>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/scene_host.h"
 #include "engine/core/sequence.h"
 
 namespace eng {
 
-class Engine;
-class PhysicsWorld;
-
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(SceneHost& host, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    Engine& engine() const { return engine_; }
+    SceneHost& host() const { return host_; }
+    Engine& engine() const { return host_.engine(); }
+    const Time& time() const { return host_.time(); }
     SequenceScheduler& sequences() { return sequences_; }
+    /// The scene's physics world; null until a collider, body or car has asked for one.
     PhysicsWorld* physics() const { return physics_.get(); }
-    void setPhysics(std::unique_ptr<PhysicsWorld> p);
+    /// The physics world, made through the host on first use.
+    PhysicsWorld& ensurePhysics();
+    void setPhysics(PhysicsWorldPtr p);
 
     /// A new object (active by default) under `parent`, or at the root.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -83,7 +86,8 @@ public:
     void runFirstFrames();
     void runTicks();
     void runAfterTicks();
-    void runGui();
+    /// `beforeEach` runs before each GUI call (the engine resets the GUI's drawing state).
+    void runGui(const std::function<void()>& beforeEach = {});
     void endOfFrame();
     void dispatchContact(Component& c, const Contact& contact);
     void dispatchTrigger(Component& c, Collider& other);
@@ -118,14 +122,15 @@ private:
     void reallyDestroy(GameObject& o);
     void destroyComponentNow(Component& c);
     void compactLists();
-    void runList(int list, const char* operation, void (Component::*hook)());
+    template <class Call>
+    void runList(int list, const char* operation, ComponentType::BatchFn ComponentType::*batch, Call&& call);
 
-    Engine& engine_;
+    SceneHost& host_;
     std::string name_;
     int buildIndex_;
     bool activated_ = false;
     bool tearingDown_ = false;
-    std::unique_ptr<PhysicsWorld> physics_;
+    PhysicsWorldPtr physics_;
     SequenceScheduler sequences_;
 
     std::vector<GameObject*> objects_;  // owning: deleted by reallyDestroy / ~Scene

@@ -55,7 +55,7 @@ void SequenceScheduler::start(Sequence seq, Component& owner, const char* name) 
     auto& p = h.promise();
     p.scheduler = this;
     p.owner = &owner;
-    p.name = name;
+    if (name) p.name = name;
     p.order = nextStart_++;
     owner.sequences_++;
     run(h);

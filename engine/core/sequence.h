@@ -5,7 +5,7 @@
 //       co_await waitSeconds(seconds);   // scaled game time
 //       ...
 //   }
-//   startSequence(WaitAndGeneratePassenger(2.0f), "WaitAndGeneratePassenger");
+//   startSequence(WaitAndGeneratePassenger(2.0f));  // named "WaitAndGeneratePassenger"
 //
 // A sequence runs at once up to its first wait, then resumes at one point of the frame (after
 // the frame ticks) once its wait is over. It ends when its owner is destroyed or deactivated or
@@ -25,9 +25,14 @@ class SequenceScheduler;
 class Sequence {
 public:
     struct promise_type {
+        struct Here {};
+        /// Named after the coroutine function that made it (`fn` is filled in where the
+        /// coroutine starts; the tag keeps a coroutine's own arguments from landing here).
+        explicit promise_type(Here = {}, const char* fn = __builtin_FUNCTION()) : name(fn) {}
+
         SequenceScheduler* scheduler = nullptr;
         Component* owner = nullptr;
-        const char* name = "sequence";
+        const char* name;
         uint64_t order = 0;     // start order, for stable resumption
         bool cancelled = false;  // owner gone: destroyed instead of resumed
 
@@ -87,8 +92,9 @@ public:
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
-    /// Runs `seq` up to its first wait; from then on it is this scheduler's.
-    void start(Sequence seq, Component& owner, const char* name);
+    /// Runs `seq` up to its first wait; from then on it is this scheduler's. Error lines name
+    /// it `name`, or without one the coroutine function (a lambda needs a name).
+    void start(Sequence seq, Component& owner, const char* name = nullptr);
     /// Resumes every sequence whose wait is over (timed waits and next-frame waits).
     void resumeDue();
     /// Resumes the sequences waiting for the end of this frame.

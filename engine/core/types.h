@@ -68,8 +68,16 @@ struct OpInfo {
 };
 
 struct ComponentType {
+    /// Runs a frame hook for the consecutive components of this type in a call list, from
+    /// `i` on, as direct calls rather than virtual ones; stops at the first component of
+    /// another type (holes and components not started yet are skipped). `current` is the
+    /// component being called, for the error report if it throws.
+    using BatchFn = void (*)(std::vector<Component*>& calls, size_t& i, size_t n, Component*& current);
+
     std::string name;
     uint32_t hooks = 0;
+    BatchFn tickBatch = nullptr;
+    BatchFn afterTickBatch = nullptr;
     bool script = false;  // game script (true) or engine component
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
@@ -130,11 +138,13 @@ template <class T>
 const ComponentType* refType();
 }  // namespace detail
 
-/// Builder that fills a ComponentType from member pointers:
-///   t.field("speed", &PassengerEnterAI::speed).op("pickDone", &DriveScript::pickDone);
+/// Builder that fills a ComponentType from member pointers, each named after its member:
+///   ENG_FIELDS(t, speed, target);  ENG_OPS(t, pickDone);
+/// or, for a scene name that differs from the member, t.field("speed", &PassengerEnterAI::speed).
 template <class T>
 class TypeBuilder {
 public:
+    using Type = T;
     explicit TypeBuilder(ComponentType& t) : t_(t) {}
 
     /// A plain member of T (or of one of its bases).
@@ -169,6 +179,46 @@ private:
 template <class T>
 ComponentType& registerType(const char* name, bool script, void (*describe)(TypeBuilder<T>&) = nullptr);
 
+/// Registers the game script T under `name` with its `static void describe(TypeBuilder<T>&)`,
+/// if it has one. ENG_REGISTER_SCRIPTS names each script after its class.
+template <class T>
+ComponentType& registerScript(const char* name) {
+    if constexpr (requires { static_cast<void (*)(TypeBuilder<T>&)>(&T::describe); })
+        return registerType<T>(name, true, &T::describe);
+    else
+        return registerType<T>(name, true);
+}
+
+/// The name T is registered under (what scenes write), from the type table.
+template <class T>
+const std::string& typeName() {
+    static const std::string unregistered = "unregistered type";
+    const ComponentType* t = TypeRegistry::global().of<T>();
+    return t ? t->name : unregistered;
+}
+
 }  // namespace eng
+
+// --- names written once ------------------------------------------------------------------------
+// A field, an operation or a script is named after its C++ member or class, so the name is
+// written in one place:
+//   ENG_FIELDS(t, CameraTarget, forntDoor);   // ENG_FIELDS(t, CameraTarget); ...
+//   ENG_OPS(t, pickDone, dropDone);           // ENG_OPS(t, pickDone); ...
+//   ENG_REGISTER_SCRIPTS(DriveScript, Passenger);  // eng::registerScript<DriveScript>("DriveScript"); ...
+#define ENG_DETAIL_PARENS ()
+#define ENG_DETAIL_EXPAND(...) ENG_DETAIL_EXPAND3(ENG_DETAIL_EXPAND3(ENG_DETAIL_EXPAND3(ENG_DETAIL_EXPAND3(__VA_ARGS__))))
+#define ENG_DETAIL_EXPAND3(...) ENG_DETAIL_EXPAND2(ENG_DETAIL_EXPAND2(ENG_DETAIL_EXPAND2(ENG_DETAIL_EXPAND2(__VA_ARGS__))))
+#define ENG_DETAIL_EXPAND2(...) ENG_DETAIL_EXPAND1(ENG_DETAIL_EXPAND1(ENG_DETAIL_EXPAND1(ENG_DETAIL_EXPAND1(__VA_ARGS__))))
+#define ENG_DETAIL_EXPAND1(...) __VA_ARGS__
+#define ENG_DETAIL_FOR_EACH(macro, ctx, ...) __VA_OPT__(ENG_DETAIL_EXPAND(ENG_DETAIL_FOR_EACH_STEP(macro, ctx, __VA_ARGS__)))
+#define ENG_DETAIL_FOR_EACH_STEP(macro, ctx, first, ...) \
+    macro(ctx, first) __VA_OPT__(ENG_DETAIL_FOR_EACH_AGAIN ENG_DETAIL_PARENS(macro, ctx, __VA_ARGS__))
+#define ENG_DETAIL_FOR_EACH_AGAIN() ENG_DETAIL_FOR_EACH_STEP
+#define ENG_DETAIL_FIELD(t, member) t.field(#member, &std::remove_reference_t<decltype(t)>::Type::member);
+#define ENG_DETAIL_OP(t, member) t.op(#member, &std::remove_reference_t<decltype(t)>::Type::member);
+#define ENG_DETAIL_SCRIPT(unused, Class) ::eng::registerScript<Class>(#Class);
+#define ENG_FIELDS(t, ...) ENG_DETAIL_FOR_EACH(ENG_DETAIL_FIELD, t, __VA_ARGS__)
+#define ENG_OPS(t, ...) ENG_DETAIL_FOR_EACH(ENG_DETAIL_OP, t, __VA_ARGS__)
+#define ENG_REGISTER_SCRIPTS(...) ENG_DETAIL_FOR_EACH(ENG_DETAIL_SCRIPT, ~, __VA_ARGS__)
 
 #include "engine/core/types_impl.h"

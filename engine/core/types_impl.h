@@ -119,6 +119,25 @@ const char* argKind() {
     else return "object";
 }
 
+enum class BatchHook { Tick, AfterTick };
+
+/// ComponentType::BatchFn for T. Every component whose type entry is T's was made as a T (by
+/// the entry's create or clone), so calling T's override by name is the virtual call's target.
+template <class T, BatchHook H>
+void runBatch(std::vector<Component*>& calls, size_t& i, size_t n, Component*& current) {
+    const ComponentType* type = &calls[i]->type();
+    for (; i < n; ++i) {
+        Component* c = calls[i];
+        if (!c || !c->started()) continue;
+        if (&c->type() != type) return;
+        current = c;
+        if constexpr (H == BatchHook::Tick)
+            static_cast<T*>(c)->T::tick();
+        else
+            static_cast<T*>(c)->T::afterTick();
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -175,6 +194,11 @@ ComponentType& registerType(const char* name, bool script, void (*describe)(Type
     if (!std::is_same_v<decltype(&T::contactBegin), void (Component::*)(const Contact&)>) hooks |= kHookContact;
     if (!std::is_same_v<decltype(&T::triggerEnter), void (Component::*)(Collider&)>) hooks |= kHookTrigger;
     t->hooks = hooks;
+    // Direct calls where T's hook is reachable from here (a private override is called
+    // virtually, one at a time).
+    if constexpr (requires(T& c) { c.T::tick(); }) t->tickBatch = &detail::runBatch<T, detail::BatchHook::Tick>;
+    if constexpr (requires(T& c) { c.T::afterTick(); })
+        t->afterTickBatch = &detail::runBatch<T, detail::BatchHook::AfterTick>;
     ComponentType& ref = TypeRegistry::global().add(std::move(t), std::type_index(typeid(T)));
     if (describe) {
         TypeBuilder<T> b(ref);

@@ -25,15 +25,6 @@ enum class Key {
 Key keyFromName(std::string_view name);  // "Escape", "Left", "A", ... (case-insensitive)
 const char* keyName(Key k);
 
-/// A plain control struct between input and the car: written by the keyboard, a gamepad,
-/// on-screen pedals, the steering wheel or the autopilot, read by the vehicle controller.
-struct CarControl {
-    float steer = 0;     // -1 full left .. 1 full right
-    float throttle = 0;  // 0..1, forward
-    float brake = 0;     // 0..1; braking while stopped reverses
-    bool handbrake = false;
-};
-
 class Input {
 public:
     // --- read by scripts --------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/scene.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/physics/vehicle.h"
 
 namespace eng::bullet {
 
@@ -40,7 +39,7 @@ void BulletWorld::step() {
     if (++steps_ == optimizeAt_) broadphase_->optimize();
     syncFromScene();
     for (auto& v : vehicles_)
-        if (v->vehicle) v->car->beforePhysicsStep(step_);
+        if (v->vehicle) v->client->beforePhysicsStep(step_);
     world_->stepSimulation(step_, 0, step_);
     writeBack();
     collectTouches();

@@ -8,7 +8,6 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/physics/vehicle.h"
 
 namespace eng {
 
@@ -89,7 +88,7 @@ BulletWorld::BulletWorld(Scene& scene) : scene_(scene) {
 BulletWorld::~BulletWorld() {
     for (auto& v : vehicles_) {
         unbindVehicle(*v);
-        v->car->backendData = nullptr;
+        v->client->detached();
     }
     for (auto& c : colliders_) {
         if (c->own) world_->removeCollisionObject(c->own.get());
@@ -496,22 +495,81 @@ void BulletWorld::dropPairs(uint32_t serial) {
 
 // --- vehicles --------------------------------------------------------------------------------
 
-void BulletWorld::addVehicle(CarController& car) {
-    if (car.backendData) return;
+VehicleEntry& BulletWorld::addVehicle(std::unique_ptr<VehicleClient> client) {
     auto v = std::make_unique<VehicleEntry>();
-    v->car = &car;
-    car.backendData = v.get();
+    v->client = std::move(client);
+    VehicleEntry& entry = *v;
     vehicles_.push_back(std::move(v));
     structureDirty_ = true;
+    return entry;
 }
 
-void BulletWorld::removeVehicle(CarController& car) {
-    auto* v = static_cast<VehicleEntry*>(car.backendData);
-    if (!v) return;
-    unbindVehicle(*v);
-    car.backendData = nullptr;
-    auto it = std::find_if(vehicles_.begin(), vehicles_.end(), [v](const auto& p) { return p.get() == v; });
-    vehicles_.erase(it);
+void BulletWorld::removeVehicle(VehicleEntry& v) {
+    unbindVehicle(v);
+    auto it = std::find_if(vehicles_.begin(), vehicles_.end(), [&v](const auto& p) { return p.get() == &v; });
+    if (it != vehicles_.end()) vehicles_.erase(it);
+}
+
+namespace {
+
+struct WheelRay final : btCollisionWorld::RayResultCallback {
+    explicit WheelRay(const BodyEntry* self) : self_(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return ownerBody(o) != self_;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    btVector3 normal{0, 1, 0};
+
+private:
+    const BodyEntry* self_;
+};
+
+class WheelRaycaster final : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btCollisionWorld& world, const BodyEntry* self) : world_(world), self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        WheelRay ray(self_);
+        world_.rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, ray.m_closestHitFraction);
+        result.m_hitNormalInWorld = ray.normal.length2() > 0 ? ray.normal.normalized() : btVector3(0, 1, 0);
+        result.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    }
+
+private:
+    btCollisionWorld& world_;
+    const BodyEntry* self_;
+};
+
+}  // namespace
+
+void BulletWorld::bindVehicle(VehicleEntry& v) {
+    BodyEntry* b = nullptr;
+    for (const auto& comp : v.client->vehicleObject().components())
+        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->backendData)
+            b = static_cast<BodyEntry*>(rb->backendData);
+    if (!b || !b->rb || b->vehicle) return;
+    v.body = b;
+    b->vehicle = &v;
+    v.raycaster = std::make_unique<WheelRaycaster>(*world_, b);
+    btRaycastVehicle::btVehicleTuning tuning;
+    v.vehicle = std::make_unique<btRaycastVehicle>(tuning, b->rb.get(), v.raycaster.get());
+    v.vehicle->setCoordinateSystem(0, 1, 2);
+    v.client->setUpWheels(*v.vehicle, *b);
+    applyBodyProps(*b, false);  // vehicles never fall asleep
+    setVehicleRunning(v, !b->kinematic);
 }
 
 void BulletWorld::bindVehicles() {
@@ -540,6 +598,10 @@ void BulletWorld::setVehicleRunning(VehicleEntry& v, bool on) {
 }  // namespace bullet
 
 std::unique_ptr<PhysicsWorld> createPhysicsWorld(Scene& scene) { return std::make_unique<bullet::BulletWorld>(scene); }
+
+PhysicsWorldPtr adoptPhysicsWorld(std::unique_ptr<PhysicsWorld> world) {
+    return PhysicsWorldPtr(world.release(), PhysicsWorldDeleter{[](PhysicsWorld* p) { delete p; }});
+}
 
 uint64_t physicsBackendAllocationCount() { return bullet::allocationCount(); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Internal to engine/physics (and its benchmark): the Bullet-backed world and the records it
-// keeps per collider, body and vehicle. This header pulls in Bullet; nothing outside the
-// physics sources includes it.
+// The backend side of engine/physics: the Bullet-backed world and the records it keeps per
+// collider, body and vehicle. This header pulls in Bullet; only the physics sources, the car
+// (engine/vehicle, which drives Bullet's ray-cast vehicle) and the physics benchmark include it.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace eng {
 
-class CarController;
+class GameObject;
 
 namespace bullet {
 
@@ -100,9 +100,24 @@ struct BodyEntry {
     int pairFlags() const;
 };
 
-/// A CarController's Bullet vehicle, bound to its object's body when both are in the world.
+/// A wheeled body on Bullet's ray-cast vehicle (the car, engine/vehicle): the world binds it
+/// to its object's rigid body and calls it before each fixed step.
+class VehicleClient {
+public:
+    virtual ~VehicleClient() = default;
+    /// The object whose rigid body carries the wheels.
+    virtual GameObject& vehicleObject() const = 0;
+    /// Adds and tunes the wheels of the vehicle just made on `body`.
+    virtual void setUpWheels(btRaycastVehicle& vehicle, const BodyEntry& body) = 0;
+    /// Steering, engine and brakes for the coming step.
+    virtual void beforePhysicsStep(float dt) = 0;
+    /// The world is going away; the entry is no longer valid.
+    virtual void detached() = 0;
+};
+
+/// A vehicle client's Bullet vehicle, bound to its object's body when both are in the world.
 struct VehicleEntry {
-    CarController* car = nullptr;
+    std::unique_ptr<VehicleClient> client;
     BodyEntry* body = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
@@ -149,8 +164,8 @@ public:
     void addBodyForce(RigidBody& b, const Vec3& f) override;
 
     // --- engine side -------------------------------------------------------------------------
-    void addVehicle(CarController& car);
-    void removeVehicle(CarController& car);
+    VehicleEntry& addVehicle(std::unique_ptr<VehicleClient> client);
+    void removeVehicle(VehicleEntry& v);
     /// Builds whatever joined or changed since the last step.
     void flush();
     /// One fixed step: sync from the scene, step Bullet, write back, dispatch events.

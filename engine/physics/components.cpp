@@ -26,9 +26,8 @@ Ref<RigidBody> Collider::attachedRigidBody() const {
     return Ref<RigidBody>(nullptr, "attached rigid body");
 }
 
-void Collider::enabled() {
-    if (PhysicsWorld* w = worldOf(*this)) w->addCollider(*this);
-}
+// Joining asks the scene for its world: a scene gets one once something needs physics.
+void Collider::enabled() { gameObject().scene().ensurePhysics().addCollider(*this); }
 void Collider::disabled() {
     if (PhysicsWorld* w = worldOf(*this)) w->removeCollider(*this);
 }
@@ -65,9 +64,7 @@ void RigidBody::addForce(const Vec3& f) {
     if (PhysicsWorld* w = worldOf(*this); w && backendData) w->addBodyForce(*this, f);
 }
 
-void RigidBody::enabled() {
-    if (PhysicsWorld* w = worldOf(*this)) w->addBody(*this);
-}
+void RigidBody::enabled() { gameObject().scene().ensurePhysics().addBody(*this); }
 void RigidBody::disabled() {
     if (PhysicsWorld* w = worldOf(*this)) w->removeBody(*this);
 }

@@ -32,6 +32,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_host.h"
 
 namespace eng {
 
@@ -218,6 +219,8 @@ public:
 
 /// The Bullet-backed world for `scene`.
 std::unique_ptr<PhysicsWorld> createPhysicsWorld(Scene& scene);
+/// `world` in the form a scene holds it (Scene::setPhysics; tests put in worlds of their own).
+PhysicsWorldPtr adoptPhysicsWorld(std::unique_ptr<PhysicsWorld> world);
 
 /// Heap allocations the physics backend has made since start-up (allocation tests, benchmarks).
 uint64_t physicsBackendAllocationCount();

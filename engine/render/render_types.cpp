@@ -1,4 +1,3 @@
-#include "engine/audio/audio_source.h"
 #include "engine/core/types.h"
 #include "engine/render/components.h"
 #include "engine/render/model_library.h"
@@ -30,28 +29,20 @@ Material loadMaterial(const Json& v) {
 Json materialJson(const Material& m) { return saveMaterial(m); }
 
 void registerRenderTypes() {
-    // Sound sources register with the renderers: the engine's type list has one entry for both.
-    registerAudioTypes();
     registerModelCollisionMeshes();
     registerType<MeshRenderer>("MeshRenderer", false, [](TypeBuilder<MeshRenderer>& t) {
-        t.field("mesh", &MeshRenderer::mesh).field("visible", &MeshRenderer::visible);
+        ENG_FIELDS(t, mesh, visible);
         t.custom("material", "material", [](const MeshRenderer& r) { return saveMaterial(r.material); },
                  [](MeshRenderer& r, const Json& v, FieldLoader&) { r.material = loadMaterial(v); });
     });
     registerType<Camera>("Camera", false, [](TypeBuilder<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView).field("nearClip", &Camera::nearClip);
-        t.field("farClip", &Camera::farClip).field("depth", &Camera::depth);
-        t.field("clearColor", &Camera::clearColor).field("clearDepthOnly", &Camera::clearDepthOnly);
-        t.field("viewport", &Camera::viewport).field("fog", &Camera::fog);
-        t.field("fogStart", &Camera::fogStart).field("fogEnd", &Camera::fogEnd);
+        ENG_FIELDS(t, fieldOfView, nearClip, farClip, depth, clearColor, clearDepthOnly, viewport, fog, fogStart, fogEnd);
     });
     registerType<SpriteRenderer>("SpriteRenderer", false, [](TypeBuilder<SpriteRenderer>& t) {
-        t.field("picture", &SpriteRenderer::picture).field("color", &SpriteRenderer::color);
-        t.field("size", &SpriteRenderer::size).field("billboard", &SpriteRenderer::billboard);
-        t.field("unlit", &SpriteRenderer::unlit).field("visible", &SpriteRenderer::visible);
+        ENG_FIELDS(t, picture, color, size, billboard, unlit, visible);
     });
     registerType<Light>("Light", false, [](TypeBuilder<Light>& t) {
-        t.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+        ENG_FIELDS(t, color, intensity, ambient);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "engine/scene/scene_link.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/types.h"
 
 namespace eng {
@@ -12,9 +12,8 @@ void SceneLink::reload() { engine().loadScene(this->Component::scene().name()); 
 
 void registerSceneTypes() {
     registerType<SceneLink>("SceneLink", false, [](TypeBuilder<SceneLink>& t) {
-        t.field("scene", &SceneLink::scene);
-        t.op("load", &SceneLink::load).op("loadNamed", &SceneLink::loadNamed);
-        t.op("loadIndex", &SceneLink::loadIndex).op("reload", &SceneLink::reload);
+        ENG_FIELDS(t, scene);
+        ENG_OPS(t, load, loadNamed, loadIndex, reload);
     });
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_json.h"
 

@@ -125,45 +125,36 @@ void loadBindings(std::vector<Binding>& list, const Json& v, FieldLoader& l) {
 
 template <class T>
 void describeElement(TypeBuilder<T>& t) {
-    t.field("anchorMin", &T::anchorMin).field("anchorMax", &T::anchorMax).field("pivot", &T::pivot);
-    t.field("position", &T::position).field("size", &T::size);
+    ENG_FIELDS(t, anchorMin, anchorMax, pivot, position, size);
 }
 }  // namespace
 
-void registerTouchDriveControls();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
         describeElement(t);
-        t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
-        t.field("alignment", &Text::alignment);
+        ENG_FIELDS(t, text, fontSize, color, alignment);
     });
     registerType<Image>("Image", false, [](TypeBuilder<Image>& t) {
         describeElement(t);
-        t.field("picture", &Image::picture).field("color", &Image::color);
+        ENG_FIELDS(t, picture, color);
     });
     registerType<Button>("Button", false, [](TypeBuilder<Button>& t) {
         describeElement(t);
-        t.field("picture", &Button::picture).field("color", &Button::color).field("label", &Button::label);
-        t.field("interactable", &Button::interactable).field("labelColor", &Button::labelColor);
-        t.field("fontSize", &Button::fontSize);
+        ENG_FIELDS(t, picture, color, label, interactable, labelColor, fontSize);
         t.custom(
             "onClick", "bindings", [](const Button& b) { return saveBindings(b.onClick); },
             [](Button& b, const Json& v, FieldLoader& l) { loadBindings(b.onClick, v, l); });
     });
     registerType<Slider>("Slider", false, [](TypeBuilder<Slider>& t) {
         describeElement(t);
-        t.field("value", &Slider::value).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
-        t.field("wholeNumbers", &Slider::wholeNumbers).field("interactable", &Slider::interactable);
-        t.field("trackColor", &Slider::trackColor).field("fillColor", &Slider::fillColor);
-        t.field("handleColor", &Slider::handleColor);
+        ENG_FIELDS(t, value, minValue, maxValue, wholeNumbers, interactable, trackColor, fillColor, handleColor);
         t.custom(
             "onValueChanged", "bindings", [](const Slider& s) { return saveBindings(s.onValueChanged); },
             [](Slider& s, const Json& v, FieldLoader& l) { loadBindings(s.onValueChanged, v, l); });
         t.op("setValue", &Slider::setValueOp);
     });
     registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
-    registerTouchDriveControls();
 }
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/platform/platform.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/window/gl_assets.h"
 #include "engine/window/gl_batch.h"

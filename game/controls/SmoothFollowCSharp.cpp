@@ -24,9 +24,7 @@ void SmoothFollowCSharp::afterTick() {
 }
 
 void SmoothFollowCSharp::describe(eng::TypeBuilder<SmoothFollowCSharp>& t) {
-    t.field("target", &SmoothFollowCSharp::target).field("distance", &SmoothFollowCSharp::distance);
-    t.field("height", &SmoothFollowCSharp::height).field("heightDamping", &SmoothFollowCSharp::heightDamping);
-    t.field("rotationDamping", &SmoothFollowCSharp::rotationDamping).field("tempObj", &SmoothFollowCSharp::tempObj);
+    ENG_FIELDS(t, target, distance, height, heightDamping, rotationDamping, tempObj);
 }
 
 }  // namespace game

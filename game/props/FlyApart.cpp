@@ -19,7 +19,7 @@ void FlyApart::firstFrame() {
 }
 
 void FlyApart::describe(eng::TypeBuilder<FlyApart>& t) {
-    t.field("speed", &FlyApart::speed).field("lift", &FlyApart::lift).field("spin", &FlyApart::spin);
+    ENG_FIELDS(t, speed, lift, spin);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // On the root of a broken prop's pieces: when the pieces appear, each child with a rigid body is
 // thrown outwards from the root and upwards, with a spin, so the prop bursts apart; physics
 // takes it from there.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -50,7 +50,7 @@ void GetPoints::contactBegin(const eng::Contact& contact) {
 }
 
 void GetPoints::pickup(eng::GameObject& other) {
-    eng::OperationScope op("pickup");
+    eng::OperationScope op;
     const eng::Vec3 at = other.position();
     if (eng::GameObject* t = piece(tri, "tri")) t->setActive(true);
     if (eng::GameObject* p = piece(prefab, "prefab")) {
@@ -61,27 +61,27 @@ void GetPoints::pickup(eng::GameObject& other) {
     score += kPointScore;
     roll();
     showAt(entry(particles, x, "particles"), at + kPickupLift);
-    startSequence(off(), "off");
+    startSequence(off());
 }
 
 void GetPoints::smash(eng::GameObject& other, int index) {
-    eng::OperationScope op("smash");
+    eng::OperationScope op;
     const eng::Vec3 at = other.position();
     const eng::Quat turn = other.rotation();
     destroy(other);
     if (eng::GameObject* broken = entry(itemprops, index, "itemprops")) scene().instantiate(*broken, at, turn).setActive(true);
     showAt(entry(itemparticles, i, "itemparticles"), at + kSmashLift);
-    startSequence(off(), "off");
+    startSequence(off());
 }
 
 void GetPoints::scoreContact(eng::GameObject& other, eng::Ref<eng::GameObject>& effect, const char* effectName, int points) {
-    eng::OperationScope op("scoreContact");
+    eng::OperationScope op;
     if (eng::GameObject* e = piece(effect, effectName)) e->setActive(true);
     roll();
     showAt(entry(particles, x, "particles"), other.position() + kPickupLift);
     other.setTag(std::string(tags::Untagged));
     score += points;
-    startSequence(off(), "off");
+    startSequence(off());
 }
 
 void GetPoints::roll() {
@@ -125,9 +125,7 @@ void GetPoints::reportOnce(std::string what) {
 }
 
 void GetPoints::describe(eng::TypeBuilder<GetPoints>& t) {
-    t.field("score", &GetPoints::score).field("foot", &GetPoints::foot).field("tri", &GetPoints::tri);
-    t.field("prefab", &GetPoints::prefab).field("particles", &GetPoints::particles);
-    t.field("itemprops", &GetPoints::itemprops).field("itemparticles", &GetPoints::itemparticles);
+    ENG_FIELDS(t, score, foot, tri, prefab, particles, itemprops, itemparticles);
 }
 
 }  // namespace game

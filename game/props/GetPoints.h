@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
@@ -28,16 +28,16 @@ public:
 
     int score = 0;
     static inline eng::Ref<GetPoints> instance{nullptr, "GetPoints.instance"};
-    eng::Ref<eng::GameObject> foot{nullptr, "foot"};
-    eng::Ref<eng::GameObject> tri{nullptr, "tri"};
-    eng::Ref<eng::GameObject> prefab{nullptr, "prefab"};
+    eng::Ref<eng::GameObject> foot;
+    eng::Ref<eng::GameObject> tri;
+    eng::Ref<eng::GameObject> prefab;
     std::vector<eng::Ref<eng::GameObject>> particles;
     std::vector<eng::Ref<eng::GameObject>> itemprops;
     std::vector<eng::Ref<eng::GameObject>> itemparticles;
     int i = 0;     // itemparticles entry: drawn at each pickup and scoring contact
     int temp = 0;  // the same draw; nothing reads it
     int x = 0;     // particles entry; never changes
-    eng::Ref<eng::GameObject> DestroyObj{nullptr, "DestroyObj"};
+    eng::Ref<eng::GameObject> DestroyObj;
 
     /// The replacement index of a smashable prop's tag, or -1.
     static int propIndex(std::string_view tag);

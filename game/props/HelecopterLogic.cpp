@@ -15,21 +15,21 @@ void HelecopterLogic::firstFrame() {
 
 void HelecopterLogic::triggerEnter(eng::Collider&) {
     eng::log().info(kTag, "Entered");
-    startSequence(wait(), "wait");
+    startSequence(wait());
 }
 
 eng::Sequence HelecopterLogic::wait() {
     co_await eng::waitSeconds(3);
     fadeinimage->setActive(true);
     helecam->setActive(false);
-    startSequence(wait1(), "wait1");
+    startSequence(wait1());
 }
 
 eng::Sequence HelecopterLogic::wait1() {
     co_await eng::waitSeconds(3);
     fadeinimage->setActive(false);
     fadeoutimage->setActive(true);
-    startSequence(wait2(), "wait2");
+    startSequence(wait2());
 }
 
 eng::Sequence HelecopterLogic::wait2() {
@@ -40,28 +40,28 @@ eng::Sequence HelecopterLogic::wait2() {
     sound->setEnabled(false);
     camerashow->setActive(true);
     text1->setActive(true);
-    startSequence(wait3(), "wait3");
+    startSequence(wait3());
 }
 
 eng::Sequence HelecopterLogic::wait3() {
     co_await eng::waitSeconds(5);
     text1->setActive(false);
     text2->setActive(true);
-    startSequence(wait4(), "wait4");
+    startSequence(wait4());
 }
 
 eng::Sequence HelecopterLogic::wait4() {
     co_await eng::waitSeconds(4);
     text2->setActive(false);
     text3->setActive(true);
-    startSequence(wait5(), "wait5");
+    startSequence(wait5());
 }
 
 eng::Sequence HelecopterLogic::wait5() {
     co_await eng::waitSeconds(3);
     text3->setActive(false);
     text4->setActive(true);
-    startSequence(wait6(), "wait6");
+    startSequence(wait6());
 }
 
 eng::Sequence HelecopterLogic::wait6() {
@@ -73,19 +73,15 @@ eng::Sequence HelecopterLogic::wait6() {
 }
 
 void HelecopterLogic::describe(eng::TypeBuilder<HelecopterLogic>& t) {
-    t.field("maincam", &HelecopterLogic::maincam).field("helecam", &HelecopterLogic::helecam);
-    t.field("fadeinimage", &HelecopterLogic::fadeinimage).field("fadeoutimage", &HelecopterLogic::fadeoutimage);
-    t.field("camerashow", &HelecopterLogic::camerashow).field("controols", &HelecopterLogic::controols);
-    t.field("hele", &HelecopterLogic::hele).field("text1", &HelecopterLogic::text1);
-    t.field("text2", &HelecopterLogic::text2).field("text3", &HelecopterLogic::text3).field("text4", &HelecopterLogic::text4);
+    ENG_FIELDS(t, maincam, helecam, fadeinimage, fadeoutimage, camerashow, controols, hele, text1, text2, text3, text4);
 }
 
 // Per frame, not per second: the rotors keep turning even while the game is paused.
 void Helefan::tick() { self().rotate(eng::axis::up, speed, eng::Space::Self); }
-void Helefan::describe(eng::TypeBuilder<Helefan>& t) { t.field("speed", &Helefan::speed); }
+void Helefan::describe(eng::TypeBuilder<Helefan>& t) { ENG_FIELDS(t, speed); }
 
 void HeleSmallFan::tick() { self().rotate(eng::axis::forward, speed, eng::Space::Self); }
-void HeleSmallFan::describe(eng::TypeBuilder<HeleSmallFan>& t) { t.field("speed", &HeleSmallFan::speed); }
+void HeleSmallFan::describe(eng::TypeBuilder<HeleSmallFan>& t) { ENG_FIELDS(t, speed); }
 
 void ObjectRotation::tick() {
     const float a = speed * deltaTime();
@@ -96,7 +92,7 @@ void ObjectRotation::tick() {
 }
 
 void ObjectRotation::describe(eng::TypeBuilder<ObjectRotation>& t) {
-    t.field("speed", &ObjectRotation::speed).field("x", &ObjectRotation::x).field("y", &ObjectRotation::y).field("z", &ObjectRotation::z);
+    ENG_FIELDS(t, speed, x, y, z);
 }
 
 }  // namespace game

@@ -5,23 +5,23 @@
 // then at 8 s the helicopter falls silent and the presentation camera shows four captions one
 // after another; at 24 s the gameplay camera and the controls come back. Chains started by
 // several entries run side by side, each doing every step.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
 class HelecopterLogic : public eng::Script {
 public:
-    eng::Ref<eng::GameObject> maincam{nullptr, "maincam"};
-    eng::Ref<eng::GameObject> helecam{nullptr, "helecam"};
-    eng::Ref<eng::GameObject> fadeinimage{nullptr, "fadeinimage"};
-    eng::Ref<eng::GameObject> fadeoutimage{nullptr, "fadeoutimage"};
-    eng::Ref<eng::GameObject> camerashow{nullptr, "camerashow"};
-    eng::Ref<eng::GameObject> controols{nullptr, "controols"};
-    eng::Ref<eng::GameObject> hele{nullptr, "hele"};
-    eng::Ref<eng::GameObject> text1{nullptr, "text1"};
-    eng::Ref<eng::GameObject> text2{nullptr, "text2"};
-    eng::Ref<eng::GameObject> text3{nullptr, "text3"};
-    eng::Ref<eng::GameObject> text4{nullptr, "text4"};
+    eng::Ref<eng::GameObject> maincam;
+    eng::Ref<eng::GameObject> helecam;
+    eng::Ref<eng::GameObject> fadeinimage;
+    eng::Ref<eng::GameObject> fadeoutimage;
+    eng::Ref<eng::GameObject> camerashow;
+    eng::Ref<eng::GameObject> controols;
+    eng::Ref<eng::GameObject> hele;
+    eng::Ref<eng::GameObject> text1;
+    eng::Ref<eng::GameObject> text2;
+    eng::Ref<eng::GameObject> text3;
+    eng::Ref<eng::GameObject> text4;
 
     void firstFrame() override;
     void triggerEnter(eng::Collider& other) override;

@@ -12,6 +12,6 @@ void PointsHud::tick() {
     label->text = std::to_string(score);
 }
 
-void PointsHud::describe(eng::TypeBuilder<PointsHud>& t) { t.field("label", &PointsHud::label); }
+void PointsHud::describe(eng::TypeBuilder<PointsHud>& t) { ENG_FIELDS(t, label); }
 
 }  // namespace game

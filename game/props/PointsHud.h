@@ -1,14 +1,14 @@
 #pragma once
 // The small score readout beside the fare total: shows the points the car's GetPoints has
 // collected in this level, and nothing while the level has no GetPoints.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace game {
 
 class PointsHud : public eng::Script {
 public:
-    eng::Ref<eng::Text> label{nullptr, "label"};
+    eng::Ref<eng::Text> label;
 
     void tick() override;
 

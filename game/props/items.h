@@ -2,7 +2,7 @@
 // Frees a football that enters this object's trigger: its rigid body stops being kinematic, so
 // physics moves it from then on. Only the player's car (tagged "Player") or an object with a
 // non-kinematic rigid body of its own frees balls; a ball without a rigid body is left alone.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

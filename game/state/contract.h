@@ -1,6 +1,7 @@
 #pragma once
-// The names scripts and scenes share: scenes, tags, object names, component type names, clip
-// names, input axes, the warning layer and the child positions that carry a role.
+// The names scripts and scenes share: scenes, tags, object names, clip names, input axes, the
+// warning layer and the child positions that carry a role. Script type names come from the
+// type table (eng::typeName<T>()).
 #include <string>
 #include <string_view>
 
@@ -52,13 +53,6 @@ inline constexpr std::string_view HudCamera = "Hud Camera";
 inline constexpr std::string_view PlayerCar = "NewCar_Lighting";
 inline constexpr std::string_view Pedestrian = "Passenger";  // compared by object name, not tag
 }  // namespace names
-
-/// Component type names looked up as strings.
-namespace types {
-inline constexpr std::string_view HudCameraScript = "HudCameraScript";
-inline constexpr std::string_view Passenger = "Passenger";
-inline constexpr std::string_view DriveScript = "DriveScript";
-}  // namespace types
 
 namespace clips {
 inline constexpr std::string_view PassengerPick = "Passenger Pick";

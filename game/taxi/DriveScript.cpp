@@ -36,16 +36,10 @@ void DriveScript::callHud(const char* operation, F&& fn) {
 
 // --- start and frame ---------------------------------------------------------------------------
 
-// Labels name the field in error lines; set here, where the referenced types are complete.
-DriveScript::DriveScript() {
-    hudScript.setLabel("hudScript");
-    passengerScript.setLabel("passengerScript");
-}
-
 void DriveScript::firstFrame() {
     isBusParked = false;
     hudCameraObj = find(names::HudCamera);
-    hudScript = hudCameraObj->getComponent<HudCameraScript>(types::HudCameraScript);
+    hudScript = hudCameraObj->getComponent<HudCameraScript>();
     passengers = findWithTag(tags::Passengers);
     tempDropPassenger = passengers;
     // Everything a stop needs, checked once so that a stop never fails half-way.
@@ -67,7 +61,7 @@ void DriveScript::contactBegin(const eng::Contact& contact) {
 }
 
 void DriveScript::rayCastFunction() {
-    eng::OperationScope op("rayCastFunction");
+    eng::OperationScope op;
     if (!ready_) return;  // reported when the script started
     if (!physics().raycast(self().position(), -self().up(), hit)) return;
     eng::GameObject& marker = *hit.object;
@@ -79,7 +73,7 @@ void DriveScript::rayCastFunction() {
 
 void DriveScript::pick(eng::GameObject& marker) {
     eng::GameObject* group = marker.parentPtr();
-    if (!group || !group->findComponent(types::Passenger)) {
+    if (!group || !group->getComponent<Passenger>()) {
         marker.setActive(false);
         eng::throwMissing("passengerScript");
     }
@@ -88,7 +82,7 @@ void DriveScript::pick(eng::GameObject& marker) {
     turnCameraTarget(kStopCameraYaw);
     tempPassenger = group;
     callHud("passengerPickFunction", [&] { hudScript->passengerPickFunction(tempPassenger); });
-    passengerScript = tempPassenger->getComponent<Passenger>(types::Passenger);
+    passengerScript = tempPassenger->getComponent<Passenger>();
     marker.setActive(false);
     animation().play(clips::PassengerPick);
 }
@@ -101,7 +95,7 @@ void DriveScript::drop(eng::GameObject& marker) {
     turnCameraTarget(kStopCameraYaw);
     animation().play(clips::PassengerDrop);
     collider().setTrigger(true);
-    startSequence(WaitAndGeneratePassenger(kDropRelease), "WaitAndGeneratePassenger");
+    startSequence(WaitAndGeneratePassenger(kDropRelease));
     callHud("passengerDroped", [&] { hudScript->passengerDroped(); });
     hudScript->startposition = false;
     passengerScript->isReached = true;
@@ -115,7 +109,7 @@ eng::Sequence DriveScript::WaitAndGeneratePassenger(float seconds) {
 }
 
 void DriveScript::generatePassenger() {
-    eng::OperationScope op("generatePassenger");
+    eng::OperationScope op;
     // Everything is found before the clone is made, so a broken group leaves no stray walker.
     eng::GameObject& holder = walker::needChild(*tempPassenger, children::WalkerHolder, "walker holder");
     eng::GameObject& first = walker::needChild(holder, children::ExitWalkerSource, "walker");
@@ -129,7 +123,7 @@ void DriveScript::generatePassenger() {
 }
 
 void DriveScript::pickDone() {
-    eng::OperationScope op("pickDone");
+    eng::OperationScope op;
     release();
     hudScript->startposition = true;
     isBusParked = false;
@@ -137,18 +131,18 @@ void DriveScript::pickDone() {
 }
 
 void DriveScript::dropDone() {
-    eng::OperationScope op("dropDone");
+    eng::OperationScope op;
     isBusParked = true;
     turnCameraTarget(0);
 }
 
 void DriveScript::pickPassengers() {
-    eng::OperationScope op("pickPassengers");
+    eng::OperationScope op;
     walker::sendWalking(*passengers);
 }
 
 void DriveScript::passengerLost() {
-    eng::OperationScope op("passengerLost");
+    eng::OperationScope op;
     eng::log().info(kTag, "Passenger Lost");
     hudScript->startposition = false;
     hudScript->passengerTime = kLostFarePassengerTime;
@@ -157,8 +151,8 @@ void DriveScript::passengerLost() {
 }
 
 void DriveScript::dropPassenger() {
-    eng::OperationScope op("dropPassenger");
-    startSequence(WaitAndGeneratePassenger(kDropRelease), "WaitAndGeneratePassenger");
+    eng::OperationScope op;
+    startSequence(WaitAndGeneratePassenger(kDropRelease));
 }
 
 eng::Sequence DriveScript::VehicleActive() {
@@ -212,20 +206,12 @@ eng::Json saveHit(const DriveScript& d) {
 }  // namespace
 
 void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
-    t.field("CameraTarget", &DriveScript::CameraTarget).field("forntDoor", &DriveScript::forntDoor);
-    t.field("backDoor", &DriveScript::backDoor).field("isBusParked", &DriveScript::isBusParked);
-    t.field("passengers", &DriveScript::passengers).field("vehicle", &DriveScript::vehicle);
-    t.field("tempDropPassenger", &DriveScript::tempDropPassenger);
-    t.field("numberOfPassengers", &DriveScript::numberOfPassengers);
+    ENG_FIELDS(t, CameraTarget, forntDoor, backDoor, isBusParked, passengers, vehicle, tempDropPassenger, numberOfPassengers);
     t.custom("hit", "raycast hit", saveHit, [](DriveScript&, const eng::Json&, eng::FieldLoader&) {
         throw eng::FieldError("hit is set by the ground probe, not by the scene");
     });
-    t.field("hudCameraObj", &DriveScript::hudCameraObj).field("hudScript", &DriveScript::hudScript);
-    t.field("tempPassenger", &DriveScript::tempPassenger).field("passengerScript", &DriveScript::passengerScript);
-    t.op("rayCastFunction", &DriveScript::rayCastFunction);
-    t.op("pickDone", &DriveScript::pickDone).op("dropDone", &DriveScript::dropDone);
-    t.op("pickPassengers", &DriveScript::pickPassengers).op("passengerLost", &DriveScript::passengerLost);
-    t.op("dropPassenger", &DriveScript::dropPassenger).op("generatePassenger", &DriveScript::generatePassenger);
+    ENG_FIELDS(t, hudCameraObj, hudScript, tempPassenger, passengerScript);
+    ENG_OPS(t, rayCastFunction, pickDone, dropDone, pickPassengers, passengerLost, dropPassenger, generatePassenger);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 // them reports the first missing piece once when it starts and drives on without the job, so
 // a broken scene never leaves the taxi held for good. A pickup marker whose group has no
 // Passenger component is switched off with one error line instead of holding the taxi.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace eng {
 class Animation;
@@ -28,21 +28,19 @@ public:
     /// Seconds of scaled game time between a drop and the release.
     static constexpr float kDropRelease = 2;
 
-    eng::Ref<eng::GameObject> CameraTarget{nullptr, "CameraTarget"};
-    eng::Ref<eng::GameObject> forntDoor{nullptr, "forntDoor"};
-    eng::Ref<eng::GameObject> backDoor{nullptr, "backDoor"};
+    eng::Ref<eng::GameObject> CameraTarget;
+    eng::Ref<eng::GameObject> forntDoor;
+    eng::Ref<eng::GameObject> backDoor;
     bool isBusParked = false;
-    eng::Ref<eng::GameObject> passengers{nullptr, "passengers"};
-    eng::Ref<eng::GameObject> vehicle{nullptr, "vehicle"};
-    eng::Ref<eng::GameObject> tempDropPassenger{nullptr, "tempDropPassenger"};
+    eng::Ref<eng::GameObject> passengers;
+    eng::Ref<eng::GameObject> vehicle;
+    eng::Ref<eng::GameObject> tempDropPassenger;
     int numberOfPassengers = 0;
     eng::RaycastHit hit;
-    eng::Ref<eng::GameObject> hudCameraObj{nullptr, "hudCameraObj"};
+    eng::Ref<eng::GameObject> hudCameraObj;
     eng::Ref<HudCameraScript> hudScript;
-    eng::Ref<eng::GameObject> tempPassenger{nullptr, "tempPassenger"};
+    eng::Ref<eng::GameObject> tempPassenger;
     eng::Ref<Passenger> passengerScript;
-
-    DriveScript();
 
     void firstFrame() override;
     void tick() override;

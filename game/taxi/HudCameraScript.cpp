@@ -30,11 +30,11 @@ void HudCameraScript::created() { instance = this; }
 void HudCameraScript::firstFrame() {
     eng::log().info(kTag, "{}", prefs().getInt(keys::Earning));
     EarningText->text = std::to_string(pointget);
-    driveScript = Vehicle->getComponent<DriveScript>(types::DriveScript);
+    driveScript = Vehicle->getComponent<DriveScript>();
 }
 
 void HudCameraScript::passengerPickFunction(eng::Ref<eng::GameObject> passenger) {
-    eng::OperationScope op("passengerPickFunction");
+    eng::OperationScope op;
     setArrayFalseExcept(passenger);
     setDestinationTrue(passenger);
     eng::Ref<eng::GameObject> holder = passenger->child(children::WalkerHolder);
@@ -43,7 +43,7 @@ void HudCameraScript::passengerPickFunction(eng::Ref<eng::GameObject> passenger)
 }
 
 void HudCameraScript::setArrayFalseExcept(eng::Ref<eng::GameObject> Obj) {
-    eng::OperationScope op("setArrayFalseExcept");
+    eng::OperationScope op;
     bool broken = false;
     for (const auto& element : passengersArray) {
         eng::GameObject* o = element.get();
@@ -59,23 +59,23 @@ void HudCameraScript::setArrayFalseExcept(eng::Ref<eng::GameObject> Obj) {
 }
 
 void HudCameraScript::setDestinationTrue(eng::Ref<eng::GameObject> Obj) {
-    eng::OperationScope op("setDestinationTrue");
+    eng::OperationScope op;
     eng::log().info(kTag, "Number of Childes = {}", Obj->childCount());
     for (eng::GameObject* c : Obj->children())
         if (c->compareTag(tags::PassengerEnd)) c->setActive(true);
 }
 
 void HudCameraScript::pickPassengers(eng::Ref<eng::GameObject> Obj) {
-    eng::OperationScope op("pickPassengers");
+    eng::OperationScope op;
     walker::sendWalking(*Obj);
 }
 
 void HudCameraScript::setArrayOfUnreachedPassengers() {
-    eng::OperationScope op("setArrayOfUnreachedPassengers");
+    eng::OperationScope op;
     bool broken = false;
     for (const auto& element : passengersArray) {
         eng::GameObject* o = element.get();
-        Passenger* p = o ? o->getComponent<Passenger>(types::Passenger).get() : nullptr;
+        Passenger* p = o ? o->getComponent<Passenger>().get() : nullptr;
         if (!p) {
             broken = true;
             continue;
@@ -86,7 +86,7 @@ void HudCameraScript::setArrayOfUnreachedPassengers() {
 }
 
 void HudCameraScript::passengerDroped() {
-    eng::OperationScope op("passengerDroped");
+    eng::OperationScope op;
     prefs().setInt(keys::Earning, addSaturated(prefs().getInt(keys::Earning, 0), kFare));
     pointget = prefs().getInt(keys::Earning);
     ++numberOfPassengers;
@@ -94,7 +94,7 @@ void HudCameraScript::passengerDroped() {
 }
 
 void HudCameraScript::passengerLost() {
-    eng::OperationScope op("passengerLost");
+    eng::OperationScope op;
     driveScript->passengerScript->isReached = true;
     setArrayOfUnreachedPassengers();
 }
@@ -106,23 +106,11 @@ eng::Sequence HudCameraScript::DollarSignOff() {
     dollarSign->setActive(false);
 }
 
-void HudCameraScript::showDollarSign() { startSequence(DollarSignOff(), "DollarSignOff"); }
+void HudCameraScript::showDollarSign() { startSequence(DollarSignOff()); }
 
 void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
-    t.field("EarningText", &HudCameraScript::EarningText).field("pointget", &HudCameraScript::pointget);
-    t.field("dollarSign", &HudCameraScript::dollarSign).field("Vehicle", &HudCameraScript::Vehicle);
-    t.field("passengersArray", &HudCameraScript::passengersArray);
-    t.field("startposition", &HudCameraScript::startposition).field("endPosition", &HudCameraScript::endPosition);
-    t.field("levelTime", &HudCameraScript::levelTime).field("passengerTime", &HudCameraScript::passengerTime);
-    t.field("numberOfPassengers", &HudCameraScript::numberOfPassengers);
-    t.field("driveScript", &HudCameraScript::driveScript);
-    t.op("passengerPickFunction", &HudCameraScript::passengerPickFunction);
-    t.op("pickPassengers", &HudCameraScript::pickPassengers);
-    t.op("setArrayOfUnreachedPassengers", &HudCameraScript::setArrayOfUnreachedPassengers);
-    t.op("setArrayFalseExcept", &HudCameraScript::setArrayFalseExcept);
-    t.op("setDestinationTrue", &HudCameraScript::setDestinationTrue);
-    t.op("passengerDroped", &HudCameraScript::passengerDroped);
-    t.op("passengerLost", &HudCameraScript::passengerLost);
+    ENG_FIELDS(t, EarningText, pointget, dollarSign, Vehicle, passengersArray, startposition, endPosition, levelTime, passengerTime, numberOfPassengers, driveScript);
+    ENG_OPS(t, passengerPickFunction, pickPassengers, setArrayOfUnreachedPassengers, setArrayFalseExcept, setDestinationTrue, passengerDroped, passengerLost);
     t.op("DollarSignOff", &HudCameraScript::showDollarSign);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
 namespace game {
@@ -22,12 +22,12 @@ public:
     /// The fixed fare of one delivered group.
     static constexpr int kFare = 100;
 
-    eng::Ref<eng::Text> EarningText{nullptr, "EarningText"};
+    eng::Ref<eng::Text> EarningText;
     /// The number the earnings label shows when the HUD starts; after a drop, the saved total.
     int pointget = 0;
-    eng::Ref<eng::GameObject> dollarSign{nullptr, "dollarSign"};
+    eng::Ref<eng::GameObject> dollarSign;
     /// The taxi, whose DriveScript the HUD looks up when it starts.
-    eng::Ref<eng::GameObject> Vehicle{nullptr, "Vehicle"};
+    eng::Ref<eng::GameObject> Vehicle;
     /// One element per passenger group, in roster order.
     std::vector<eng::Ref<eng::GameObject>> passengersArray;
     bool startposition = false;
@@ -40,7 +40,6 @@ public:
 
     static inline eng::Ref<HudCameraScript> instance{nullptr, "HudCameraScript.instance"};
 
-    HudCameraScript() { driveScript.setLabel("driveScript"); }
 
     void created() override;
     void firstFrame() override;

@@ -16,7 +16,7 @@ void PassangerScript::tick() {
 }
 
 void PassangerScript::describe(eng::TypeBuilder<PassangerScript>& t) {
-    t.field("animationPlay", &PassangerScript::animationPlay);
+    ENG_FIELDS(t, animationPlay);
 }
 
 }  // namespace game

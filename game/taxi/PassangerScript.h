@@ -1,6 +1,6 @@
 #pragma once
 // A decorative figure that loops its walk clip while `animationPlay` is on.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -4,6 +4,6 @@ namespace game {
 
 void Passenger::firstFrame() { isReached = false; }
 
-void Passenger::describe(eng::TypeBuilder<Passenger>& t) { t.field("isReached", &Passenger::isReached); }
+void Passenger::describe(eng::TypeBuilder<Passenger>& t) { ENG_FIELDS(t, isReached); }
 
 }  // namespace game

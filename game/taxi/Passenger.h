@@ -1,6 +1,6 @@
 #pragma once
 // The served flag of a passenger group: the roster shows exactly the groups not yet reached.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@ void PassengerEnterAI::firstFrame() {
     tempObj = findWithTag(targetTagName);
     target = &*tempObj;
     LevelPessenger = findWithTag(tags::Passengers);
-    driveScript = target->parent()->getComponent<DriveScript>(types::DriveScript);
+    driveScript = target->parent()->getComponent<DriveScript>();
     isBusArrive = false;
     walker::needClip(walker::needFigure(self()), clips::Walk).setSpeed(clips::Walk, clips::WalkSpeed);
 }
@@ -35,16 +35,13 @@ void PassengerEnterAI::triggerEnter(eng::Collider& other) {
 }
 
 void PassengerEnterAI::setArrayFalseExcept(eng::Ref<eng::GameObject> group) {
-    eng::OperationScope op("setArrayFalseExcept");
+    eng::OperationScope op;
     HudCameraScript::instance->setArrayFalseExcept(group);
 }
 
 void PassengerEnterAI::describe(eng::TypeBuilder<PassengerEnterAI>& t) {
-    t.field("speed", &PassengerEnterAI::speed).field("targetTagName", &PassengerEnterAI::targetTagName);
-    t.field("isBusArrive", &PassengerEnterAI::isBusArrive).field("target", &PassengerEnterAI::target);
-    t.field("tempObj", &PassengerEnterAI::tempObj).field("driveScript", &PassengerEnterAI::driveScript);
-    t.field("LevelPessenger", &PassengerEnterAI::LevelPessenger);
-    t.op("setArrayFalseExcept", &PassengerEnterAI::setArrayFalseExcept);
+    ENG_FIELDS(t, speed, targetTagName, isBusArrive, target, tempObj, driveScript, LevelPessenger);
+    ENG_OPS(t, setArrayFalseExcept);
 }
 
 }  // namespace game

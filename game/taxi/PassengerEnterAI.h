@@ -7,7 +7,7 @@
 // walks without it.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
@@ -20,12 +20,11 @@ public:
     std::string targetTagName;
     /// Set true by the roster to start the walk; nothing sets it back.
     bool isBusArrive = false;
-    eng::Ref<eng::GameObject> target{nullptr, "target"};
-    eng::Ref<eng::GameObject> tempObj{nullptr, "tempObj"};
+    eng::Ref<eng::GameObject> target;
+    eng::Ref<eng::GameObject> tempObj;
     eng::Ref<DriveScript> driveScript;
-    eng::Ref<eng::GameObject> LevelPessenger{nullptr, "LevelPessenger"};
+    eng::Ref<eng::GameObject> LevelPessenger;
 
-    PassengerEnterAI() { driveScript.setLabel("driveScript"); }
 
     void firstFrame() override;
     void tick() override;

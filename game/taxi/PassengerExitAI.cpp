@@ -37,8 +37,7 @@ void PassengerExitAI::triggerEnter(eng::Collider& other) {
 }
 
 void PassengerExitAI::describe(eng::TypeBuilder<PassengerExitAI>& t) {
-    t.field("speed", &PassengerExitAI::speed).field("targetTagName", &PassengerExitAI::targetTagName);
-    t.field("target", &PassengerExitAI::target).field("tempObj", &PassengerExitAI::tempObj);
+    ENG_FIELDS(t, speed, targetTagName, target, tempObj);
 }
 
 }  // namespace game

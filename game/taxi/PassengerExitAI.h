@@ -6,7 +6,7 @@
 // and is still removed on time.
 #include <string>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
@@ -14,8 +14,8 @@ class PassengerExitAI : public eng::Script {
 public:
     float speed = 1;
     std::string targetTagName;
-    eng::Ref<eng::GameObject> target{nullptr, "target"};
-    eng::Ref<eng::GameObject> tempObj{nullptr, "tempObj"};
+    eng::Ref<eng::GameObject> target;
+    eng::Ref<eng::GameObject> tempObj;
 
     /// Seconds of scaled game time an exit walker lives after its first frame.
     static constexpr float kLifetime = 10;

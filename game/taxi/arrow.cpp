@@ -14,6 +14,6 @@ void arrow::tick() {
         if (c->activeInHierarchy()) self().lookAt(c->position(), eng::axis::up);
 }
 
-void arrow::describe(eng::TypeBuilder<arrow>& t) { t.field("circle", &arrow::circle); }
+void arrow::describe(eng::TypeBuilder<arrow>& t) { ENG_FIELDS(t, circle); }
 
 }  // namespace game

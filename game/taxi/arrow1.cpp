@@ -26,6 +26,6 @@ void arrow1::show(bool on) {
     setVisible(self(), on);
 }
 
-void arrow1::describe(eng::TypeBuilder<arrow1>& t) { t.field("finishpoint", &arrow1::finishpoint); }
+void arrow1::describe(eng::TypeBuilder<arrow1>& t) { ENG_FIELDS(t, finishpoint); }
 
 }  // namespace game

@@ -10,6 +10,6 @@ void chkpointsenable::triggerEnter(eng::Collider& other) {
     self().setActive(false);
 }
 
-void chkpointsenable::describe(eng::TypeBuilder<chkpointsenable>& t) { t.field("chkpoint", &chkpointsenable::chkpoint); }
+void chkpointsenable::describe(eng::TypeBuilder<chkpointsenable>& t) { ENG_FIELDS(t, chkpoint); }
 
 }  // namespace game

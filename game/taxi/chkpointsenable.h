@@ -1,13 +1,13 @@
 #pragma once
 // A checkpoint of a chain: when the player's car passes through it, the next checkpoint comes
 // on and this one goes off for good. Anything not tagged "Player" passes unnoticed.
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
 class chkpointsenable : public eng::Script {
 public:
-    eng::Ref<eng::GameObject> chkpoint{nullptr, "chkpoint"};
+    eng::Ref<eng::GameObject> chkpoint;
 
     void triggerEnter(eng::Collider& other) override;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/autopilot.h"
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/car_controller.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
@@ -26,7 +26,7 @@ eng::GameObject* childTagged(const eng::GameObject& group, std::string_view tag,
 }
 
 bool reached(const eng::GameObject& group) {
-    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    const Passenger* p = group.getComponent<Passenger>().get();
     return !p || p->isReached;
 }
 
@@ -63,7 +63,7 @@ bool overlap(const Footprint& a, const Footprint& b) {
 }
 
 bool delivered(const eng::GameObject& group) {
-    const Passenger* p = group.getComponent<Passenger>(types::Passenger).get();
+    const Passenger* p = group.getComponent<Passenger>().get();
     return p && p->isReached;
 }
 }  // namespace

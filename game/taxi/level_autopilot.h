@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
+#include "game/game.h"
 #include "game/taxi/road_router.h"
 
 namespace eng {
@@ -16,14 +17,7 @@ class Engine;
 
 namespace game {
 
-struct AutopilotReport {
-    bool finished = false;  // every group served, parked, and the wait after it is over
-};
-
-/// Attaches the level driver to the current scene's taxi. False when the scene has no taxi.
-bool attachLevelAutopilot(eng::Engine& engine);
-/// Whether the level driver has finished its run (the runner then stops before --frames).
-AutopilotReport levelAutopilotStatus(eng::Engine& engine);
+// attachLevelAutopilot and levelAutopilotStatus (game/game.h) drive it from the app.
 
 class LevelAutopilot : public eng::Script {
 public:

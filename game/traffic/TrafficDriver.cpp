@@ -69,7 +69,7 @@ void TrafficDriver::moveForward(float distance) {
 }
 
 void TrafficDriver::loadTargets() {
-    eng::OperationScope op("loadTargets");
+    eng::OperationScope op;
     eng::GameObject* holder = targetPoints.get();
     if (!holder) return;
     for (size_t i = 0; i < waypoints.size(); ++i) {

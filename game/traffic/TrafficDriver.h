@@ -11,7 +11,7 @@
 // WayPointsCSharp and TrafficScript). Nothing is allocated per frame.
 #include <vector>
 
-#include "engine/core/script.h"
+#include "engine/runtime/script.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ public:
     /// False: the car never turns.
     bool smoothRotation = true;
     /// Parent whose children loadTargets copies into waypoints.
-    eng::Ref<eng::GameObject> targetPoints{nullptr, "targetPoints"};
+    eng::Ref<eng::GameObject> targetPoints;
     /// The route in driving order; its length is the editor's.
     std::vector<eng::Ref<eng::GameObject>> waypoints;
 
@@ -66,7 +66,7 @@ protected:
 
     float currentSpeed = 0;
     int functionState = 0;  // 0 driving, 1 braking
-    eng::Ref<eng::GameObject> waypoint{nullptr, "waypoint"};
+    eng::Ref<eng::GameObject> waypoint;
     int WPindexPointer = 0;
     eng::RaycastHit hit;
     eng::RaycastHit rays_[3];
@@ -74,9 +74,7 @@ protected:
 
 template <class T>
 void TrafficDriver::describeDriver(eng::TypeBuilder<T>& t) {
-    t.field("accel", &T::accel).field("inertia", &T::inertia).field("speedLimit", &T::speedLimit);
-    t.field("minSpeed", &T::minSpeed).field("rotationDamping", &T::rotationDamping);
-    t.field("smoothRotation", &T::smoothRotation);
+    ENG_FIELDS(t, accel, inertia, speedLimit, minSpeed, rotationDamping, smoothRotation);
 }
 
 }  // namespace game

@@ -12,9 +12,8 @@ void TrafficScript::triggerEnter(eng::Collider&) { self().setActive(false); }
 
 void TrafficScript::describe(eng::TypeBuilder<TrafficScript>& t) {
     describeDriver(t);
-    t.field("tagName", &TrafficScript::tagName);
-    t.field("targetPoints", &TrafficScript::targetPoints).field("waypoints", &TrafficScript::waypoints);
-    t.op("loadTargets", &TrafficScript::loadTargets);
+    ENG_FIELDS(t, tagName, targetPoints, waypoints);
+    ENG_OPS(t, loadTargets);
 }
 
 }  // namespace game

@@ -19,8 +19,8 @@ void WayPointsCSharp::triggerEnter(eng::Collider& other) {
 
 void WayPointsCSharp::describe(eng::TypeBuilder<WayPointsCSharp>& t) {
     describeDriver(t);
-    t.field("targetPoints", &WayPointsCSharp::targetPoints).field("waypoints", &WayPointsCSharp::waypoints);
-    t.op("loadTargets", &WayPointsCSharp::loadTargets);
+    ENG_FIELDS(t, targetPoints, waypoints);
+    ENG_OPS(t, loadTargets);
 }
 
 }  // namespace game

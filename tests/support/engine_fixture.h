@@ -3,8 +3,8 @@
 // tiny scene in code.
 #include <memory>
 
-#include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/engine_types.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/prefs/prefs.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/script.h"
-#include "engine/physics/autopilot.h"
+#include "engine/runtime/script.h"
+#include "engine/vehicle/autopilot.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/vehicle.h"
+#include "engine/vehicle/car_controller.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/register.h"
+#include "game/game.h"
 #include "support/engine_fixture.h"
 #include "support/taxi_scene.h"
 

@@ -47,7 +47,7 @@ TaxiScene::TaxiScene(eng::Scene& s, int groupCount) : scene(s), world(useTaxiTes
     eng::AnimClip pick;
     pick.name = game::clips::PassengerPick;
     pick.length = kPickClipSeconds;
-    pick.events = {{kPickClipSeconds, "", std::string(game::types::DriveScript), "pickDone", {}}};
+    pick.events = {{kPickClipSeconds, "", "DriveScript", "pickDone", {}}};
     eng::AnimClip drop;
     drop.name = game::clips::PassengerDrop;
     drop.length = 1;

@@ -102,7 +102,7 @@ void TaxiTestWorld::setBodyVelocity(eng::RigidBody& b, const eng::Vec3& v) {
 TaxiTestWorld& useTaxiTestWorld(eng::Scene& scene) {
     auto w = std::make_unique<TaxiTestWorld>();
     TaxiTestWorld& ref = *w;
-    scene.setPhysics(std::move(w));
+    scene.setPhysics(eng::adoptPhysicsWorld(std::move(w)));
     return ref;
 }
 

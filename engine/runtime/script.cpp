@@ -1,0 +1,7 @@
+#include "engine/runtime/script.h"
+
+namespace eng {
+
+PhysicsWorld& Script::physics() const { return scene().ensurePhysics(); }
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the scripts of game/props/ (smashable props, pickups and spinners).
+namespace game {
+void registerPropsScripts();
+}

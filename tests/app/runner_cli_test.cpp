@@ -1,0 +1,209 @@
+// The `taxi --headless` runner as scripts and CI use it: flags, scripts, the dump, exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/types.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct RunResult {
+    int code = -1;
+    std::string err;
+};
+
+/// A content folder, a preference file and a log of its own for each test.
+struct RunnerTest : ::testing::Test {
+    testing_support::TempDir temp;
+    const fs::path& dir = temp.path();
+
+    RunnerTest() {
+        write("content/scenes.json", R"([{"name": "Menu", "file": "scenes/Menu.json"},
+            {"name": "Scene B", "file": "scenes/B.json"},
+            {"name": "Broken", "file": "scenes/Broken.json"},
+            {"name": "Missing", "file": "scenes/Missing.json"},
+            {"name": "Buttons", "file": "scenes/Buttons.json"}])");
+        write("content/scenes/Menu.json", R"({"objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+            {"name": "Menu", "position": [1, 2, 3], "children": [
+              {"name": "Play Button", "position": [10, 0, 0], "rotation": [0, 90, 0],
+               "components": [{"type": "SceneLink", "scene": "Scene B"}]}]}]})");
+        write("content/scenes/Buttons.json", R"({"objects": [{"name": "Go", "components": [
+            {"type": "SceneLink", "scene": "Scene B"},
+            {"type": "Button", "size": [200, 100], "onClick": [{"target": ".", "component": "SceneLink", "operation": "load"}]}]}]})");
+        write("content/scenes/B.json", R"({"objects": [{"name": "B Root"}]})");
+        write("content/scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Camera", "fieldOfView": "wide"}]}]})");
+    }
+    void write(const std::string& rel, const std::string& text) const { temp.write(rel, text); }
+
+    RunResult run(const std::vector<std::string>& args, const std::string& script = "") const {
+        std::string cmd = shellQuoted(TAXI_BINARY) + " --headless --quiet --content " + shellQuoted((dir / "content").string()) +
+                          " --prefs " + shellQuoted((dir / "prefs.sqlite").string()) + " --log " +
+                          shellQuoted((dir / "run.log").string());
+        if (!script.empty()) {
+            write("script.txt", script);
+            cmd += " --script " + shellQuoted((dir / "script.txt").string());
+        }
+        for (const auto& a : args) cmd += " " + shellQuoted(a);
+        cmd += " >/dev/null 2>" + shellQuoted((dir / "stderr.txt").string());
+        const int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stderr.txt")};
+    }
+
+    /// Runs and returns the dump.
+    eng::Json dump(std::vector<std::string> args, const std::string& script = "") const {
+        args.push_back("--dump");
+        args.push_back((dir / "dump.json").string());
+        const RunResult r = run(args, script);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return eng::Json::parse(readFile(dir / "dump.json"), nullptr, false);
+    }
+};
+
+TEST_F(RunnerTest, APreferenceSetInOneRunIsReadByTheNext) {
+    RunResult first = run({"--frames", "1", "--set", "Level=7", "--set", "Earning=-20", "--set-str", "GameOver=Time Up"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.err, "");  // --quiet
+    EXPECT_NE(readFile(dir / "run.log").find("[scene] scene \"Menu\" started"), std::string::npos);
+
+    const eng::Json d = dump({"--frames", "1"});
+    EXPECT_EQ(d["prefs"]["Level"], 7);
+    EXPECT_EQ(d["prefs"]["Earning"], -20);
+    EXPECT_EQ(d["prefs"]["GameOver"], "Time Up");
+}
+
+TEST_F(RunnerTest, TheDumpHasTheDocumentedShape) {
+    const eng::Json d = dump({"--frames", "3"});
+    EXPECT_EQ(d["scene"], "Menu");
+    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(d["timeScale"], 1.0);
+    EXPECT_TRUE(d["prefs"].is_object());
+    ASSERT_TRUE(d["log"].is_array());
+    EXPECT_NE(std::find(d["log"].begin(), d["log"].end(), "[scene] scene \"Menu\" started"), d["log"].end());
+    ASSERT_TRUE(d["input"].is_object());
+
+    ASSERT_EQ(d["objects"].size(), 3u);
+    EXPECT_EQ(d["objects"][1]["path"], "Menu");
+    const eng::Json& button = d["objects"][2];
+    EXPECT_EQ(button["path"], "Menu/Play Button");
+    EXPECT_EQ(button["name"], "Play Button");
+    EXPECT_EQ(button["tag"], "Untagged");
+    EXPECT_EQ(button["active"], true);
+    EXPECT_EQ(button["position"], eng::Json::parse("[11.0, 2.0, 3.0]"));  // world
+    EXPECT_EQ(button["rotation"], eng::Json::parse("[0.0, 90.0, 0.0]"));
+    ASSERT_EQ(button["components"].size(), 1u);
+    EXPECT_EQ(button["components"][0]["type"], "SceneLink");
+    EXPECT_EQ(button["components"][0]["enabled"], true);
+    EXPECT_EQ(button["components"][0]["fields"]["scene"], "Scene B");
+}
+
+TEST_F(RunnerTest, CallRunsABoundOperationAsAButtonWould) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2 call \"Menu/Play Button\" SceneLink.load\n", "Scene B"},
+        {"# a comment line\n\n2 call \"Menu/Play Button\" SceneLink.loadNamed \"Scene B\"  # trailing comment\n", "Scene B"},
+        {"2 call \"Menu/Play Button\" SceneLink.loadIndex 1\n", "Scene B"},
+        {"5 call \"Menu/Play Button\" SceneLink.load\n", "Menu"},  // after the last frame: never runs
+    };
+    for (const auto& [script, scene] : cases) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(dump({"--frames", "3"}, script)["scene"], scene);
+    }
+}
+
+TEST_F(RunnerTest, TapKeyAndTouchReachTheInput) {
+    const std::string script = "3 tap 100 50\n2 key Left down\n3 touch 4 began 5 6\n";
+    eng::Json in = dump({"--frames", "3"}, script)["input"];
+    EXPECT_EQ(in["pointer"], eng::Json::parse("[100.0, 50.0]"));
+    EXPECT_EQ(in["pointerDown"], true);
+    EXPECT_EQ(in["pointerHeld"], true);
+    EXPECT_EQ(in["keys"], eng::Json::parse(R"(["Left"])"));
+    ASSERT_EQ(in["touches"].size(), 1u);
+    EXPECT_EQ(in["touches"][0]["id"], 4);
+    EXPECT_EQ(in["touches"][0]["phase"], "began");
+
+    in = dump({"--frames", "4"}, script)["input"];  // the tap's release comes the next frame
+    EXPECT_EQ(in["pointerUp"], true);
+    EXPECT_EQ(in["pointerHeld"], false);
+    EXPECT_EQ(in["touches"][0]["phase"], "stationary");
+}
+
+TEST_F(RunnerTest, ATapOnAButtonRunsItsBinding) {
+    // The button sits in the middle of the screen; the corner misses it.
+    EXPECT_EQ(dump({"--scene", "Buttons", "--frames", "5"}, "2 tap 5 5\n")["scene"], "Buttons");
+    EXPECT_EQ(dump({"--scene", "Buttons", "--frames", "5"}, "2 tap 640 360\n")["scene"], "Scene B");
+}
+
+TEST_F(RunnerTest, TheSameSeedAndInputGiveTheSameRun) {
+    const std::vector<std::string> args = {"--frames", "20", "--seed", "42"};
+    const std::string script = "4 tap 10 10\n8 call \"Menu/Play Button\" SceneLink.load\n";
+    const eng::Json first = dump(args, script);
+    fs::remove(dir / "prefs.sqlite");
+    const eng::Json second = dump(args, script);
+    EXPECT_EQ(first.dump(), second.dump());
+    EXPECT_EQ(first["scene"], "Scene B");
+}
+
+TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int code;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--scene", "Nope"}, "", 1, "no scene \"Nope\" in "},
+        {{"--scene", "Missing"}, "", 1, "scene \"Missing\" failed to load: [scene] error: "},
+        {{"--scene", "Broken"}, "", 1, "Broken.json: /objects/0/components/0/fieldOfView: expected a number"},
+        {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2, "line 3: unknown action \"jump\" (call, tap, key, touch): 12 jump 1 2"},
+        {{}, "0 tap 1 1\n", 2, "line 1: expected a frame number (1 is the first frame): 0 tap 1 1"},
+        {{}, "1 key Hyper down\n", 2, "line 1: unknown key \"Hyper\""},
+        {{}, "1 call \"Menu/Play Button SceneLink.load\n", 2, "line 1: unterminated quote"},
+        {{}, "1 call Menu/Nothing SceneLink.load\n", 1, "1 script actions could not run"},
+        {{}, "1 call \"Menu/Play Button\" SceneLink.load extra\n", 1, "1 script actions could not run"},
+        {{"--size", "big"}, "", 2, "--size big: expected WIDTHxHEIGHT"},
+        {{"--set", "Level=high"}, "", 2, "--set Level=high: the value must be a 32-bit integer"},
+        {{"--frames", "-1"}, "", 2, "--frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RunResult r = run(c.args, c.script);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // The runner's reason for a failed action is in the log.
+    run({}, "1 call Menu/Nothing SceneLink.load\n");
+    EXPECT_NE(readFile(dir / "run.log").find("[runner] error: script line 1 (frame 1): no object at \"Menu/Nothing\""),
+              std::string::npos);
+}
+
+TEST_F(RunnerTest, HelpExplainsEveryFlag) {
+    const std::string out = (dir / "help.txt").string();
+    ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --help >" + shellQuoted(out)).c_str()), 0);
+    const std::string help = readFile(out);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--size", "--seed", "--prefs", "--set", "--set-str",
+                             "--script", "--dump", "--autopilot", "--log", "--quiet", "--fullscreen", "--screenshot",
+                             "Frames count from 1"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
