@@ -107,12 +107,16 @@ void routeArrow(MeshBuilder& b, Mesh&) {
 }
 
 void endArrow(MeshBuilder& b, Mesh&) {
+    // Solid rather than flat: it reads as an arrow from the side and from above alike.
     b.setColor(rgb(0.15f, 0.55f, 1.0f));
-    arrowShape(b, 1.2f, 0.6f, 0.2f, 0.12f);
-    // A chequered tail reads as "finish" at a glance.
+    b.box({0, 0, -0.15f}, {0.26f, 0.26f, 0.7f});
+    b.setTransform(glm::rotate(glm::translate(Mat4(1), Vec3(0, 0, 0.2f)), glm::radians(90.0f), Vec3(1, 0, 0)));
+    b.cone({0, 0, 0}, 0.36f, 0.55f, 4);
+    b.resetTransform();
+    // A chequered tail says "finish" at a glance.
     for (int i = 0; i < 4; ++i) {
         b.setColor(i % 2 ? kWhite : kTrim);
-        b.box({(i % 2 ? 0.09f : -0.09f), 0, -0.66f - 0.09f * static_cast<float>(i / 2)}, {0.18f, 0.13f, 0.09f});
+        b.box({i % 2 ? 0.07f : -0.07f, i / 2 ? 0.07f : -0.07f, -0.55f}, {0.14f, 0.14f, 0.12f});
     }
 }
 
