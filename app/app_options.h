@@ -31,13 +31,15 @@ struct AppOptions {
     std::string scriptPath;
     std::string dumpPath;
     bool autopilot = false;
-    /// Log file, overwritten each run; beside the preference file when empty.
+    /// Log file, the four runs before kept as FILE.1 .. FILE.4; beside the preference file when empty.
     std::string logPath;
     bool quiet = false;
     // Window only.
     bool fullscreen = false;
     /// PNG of the window after the last frame (--frames), then quit.
     std::string screenshotPath;
+    /// --record: the window's input written as a --script file.
+    std::string recordPath;
 };
 
 /// The headless run (app/headless_runner.cpp).

@@ -17,9 +17,20 @@ bool readScript(const AppOptions& o, RunScript& script) {
     return false;
 }
 
+// --autopilot without --frames runs until the autopilot is done; a level it can never finish
+// still ends, after this much game time.
+constexpr double kAutopilotGameSeconds = 30 * 60;
+
+/// Frames to run: --frames, else until the autopilot is done, else the default.
+int frameBudget(const AppOptions& o) {
+    if (o.frames >= 0) return o.frames;
+    if (o.autopilot) return static_cast<int>(kAutopilotGameSeconds / o.dt);
+    return kDefaultHeadlessFrames;
+}
+
 /// Runs the frames; stops early when the game quits or the autopilot is done.
 void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o) {
-    const int frames = o.frames < 0 ? kDefaultHeadlessFrames : o.frames;
+    const int frames = frameBudget(o);
     for (int i = 0; i < frames; ++i) {
         platform.advanceClock(o.dt);
         engine.frame(o.dt);
@@ -32,6 +43,8 @@ void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOp
             return;
         }
     }
+    if (o.autopilot && o.frames < 0)
+        eng::log().warn("runner", "the autopilot was not done after {} frames; stopped", frames);
 }
 
 }  // namespace

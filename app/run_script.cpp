@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -105,10 +106,50 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction a, std::
             return "expected: FRAME touch ID began|moved|stationary|ended|canceled X Y";
         a.kind = ScriptAction::Kind::Touch;
         out.push_back(a);
+    } else if (verb == "pointer") {
+        static const std::pair<const char*, ScriptAction::Kind> kinds[] = {
+            {"down", ScriptAction::Kind::PointerDown}, {"move", ScriptAction::Kind::PointerMove}, {"up", ScriptAction::Kind::PointerUp}};
+        const auto* k = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& e) { return args == 3 && w[2] == e.first; });
+        if (k == std::end(kinds) || !parseCoordinate(w[3], a.position.x) || !parseCoordinate(w[4], a.position.y))
+            return "expected: FRAME pointer down|move|up X Y";
+        a.kind = k->second;
+        out.push_back(a);
+    } else if (verb == "pad") {
+        if (args != 3 || !parseCoordinate(w[2], a.pad.x) || !parseCoordinate(w[3], a.pad.y) || !parseCoordinate(w[4], a.pad.z))
+            return "expected: FRAME pad STEER THROTTLE BRAKE";
+        a.kind = ScriptAction::Kind::Gamepad;
+        out.push_back(a);
+    } else if (verb == "focus") {
+        if (args != 1 || (w[2] != "lost" && w[2] != "gained")) return "expected: FRAME focus lost|gained";
+        a.kind = ScriptAction::Kind::Focus;
+        a.focused = w[2] == "gained";
+        out.push_back(a);
     } else {
-        return "unknown action \"" + verb + "\" (call, tap, key, touch)";
+        return "unknown action \"" + verb + "\" (call, tap, key, touch, pointer, pad, focus)";
     }
     return {};
+}
+
+const char* phaseName(eng::TouchPhase p) {
+    static const char* names[] = {"began", "moved", "stationary", "ended", "canceled"};
+    return names[static_cast<int>(p)];
+}
+
+/// A number that reads back as the same float.
+std::string exact(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+std::string quoted(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\"\\#") == std::string::npos) return word;
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
 }
 
 }  // namespace
@@ -154,6 +195,26 @@ bool loadRunScript(const std::string& path, RunScript& out, std::string& error) 
     return true;
 }
 
+std::string formatAction(const ScriptAction& a) {
+    using K = ScriptAction::Kind;
+    std::string line = std::to_string(a.frame) + " ";
+    const std::string at = exact(a.position.x) + " " + exact(a.position.y);
+    switch (a.kind) {
+        case K::Call:
+            line += "call " + quoted(a.path) + " " + quoted(a.component + "." + a.operation);
+            if (a.hasArgument) line += " " + quoted(a.argument);
+            break;
+        case K::PointerDown: line += "pointer down " + at; break;
+        case K::PointerMove: line += "pointer move " + at; break;
+        case K::PointerUp: line += "pointer up " + at; break;
+        case K::Key: line += std::string("key ") + eng::keyName(a.key) + (a.down ? " down" : " up"); break;
+        case K::Touch: line += "touch " + std::to_string(a.touchId) + " " + phaseName(a.phase) + " " + at; break;
+        case K::Gamepad: line += "pad " + exact(a.pad.x) + " " + exact(a.pad.y) + " " + exact(a.pad.z); break;
+        case K::Focus: line += a.focused ? "focus gained" : "focus lost"; break;
+    }
+    return line;
+}
+
 void ScriptPlayer::apply(eng::Engine& engine) {
     const uint64_t frame = engine.time().frame;
     while (next_ < script_.actions.size() && script_.actions[next_].frame <= frame) run(engine, script_.actions[next_++]);
@@ -166,8 +227,12 @@ void ScriptPlayer::run(eng::Engine& engine, const ScriptAction& a) {
         case ScriptAction::Kind::PointerUp: in.pointerRelease(a.position); return;
         case ScriptAction::Kind::Key: in.setKey(a.key, a.down); return;
         case ScriptAction::Kind::Touch: in.touch(a.touchId, a.phase, a.position); return;
+        case ScriptAction::Kind::PointerMove: in.pointerMove(a.position); return;
+        case ScriptAction::Kind::Gamepad: in.setGamepad(a.pad.x, a.pad.y, a.pad.z); return;
+        case ScriptAction::Kind::Focus: in.setFocus(a.focused); return;
         case ScriptAction::Kind::Call: break;
     }
+    if (onCall) onCall(a);
     std::string error;
     if (!call(engine, a, error)) {
         ++failures_;

@@ -5,9 +5,13 @@
 //   30 tap 640 360                                       pointer down here, up the next frame
 //   40 key Left down                                     key NAME down|up
 //   50 touch 1 began 100 200                             touch ID began|moved|stationary|ended|canceled X Y
+//   60 pointer down 100 200                              the primary pointer: down|move|up X Y
+//   70 pad -0.5 1 0                                      gamepad STEER THROTTLE BRAKE
+//   80 focus lost                                        the window lost|gained the focus
 // Positions are screen pixels, origin bottom-left. '#' starts a comment; "..." quotes a word
 // with spaces (\" and \\ inside).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,7 @@ class Engine;
 }
 
 struct ScriptAction {
-    enum class Kind { Call, PointerDown, PointerUp, Key, Touch };
+    enum class Kind { Call, PointerDown, PointerUp, Key, Touch, PointerMove, Gamepad, Focus };
     Kind kind = Kind::Call;
     uint64_t frame = 0;
     int line = 0;
@@ -29,7 +33,12 @@ struct ScriptAction {
     bool down = false;
     int touchId = 0;
     eng::TouchPhase phase = eng::TouchPhase::Began;
+    eng::Vec3 pad{0};                                   // gamepad steer, throttle, brake
+    bool focused = false;                               // focus
 };
+
+/// The script line that gives `a` back (a tap is written as its two pointer lines).
+std::string formatAction(const ScriptAction& a);
 
 /// Actions in the order they apply: by frame, then by line.
 struct RunScript {
@@ -47,6 +56,8 @@ public:
     void apply(eng::Engine& engine);
     /// Actions that could not run (object, component or operation missing, bad argument).
     int failures() const { return failures_; }
+    /// Told of every bound-operation call the script makes (a recording keeps them).
+    std::function<void(const ScriptAction&)> onCall;
     /// Actions still waiting (their frame was never reached).
     size_t pending() const { return script_.actions.size() - next_; }
 

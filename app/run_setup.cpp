@@ -21,12 +21,28 @@ std::string logPathOf(const AppOptions& o) {
     return (fs::path(prefsPathOf(o)).parent_path() / "taxi.log").string();
 }
 
+namespace {
+// The log of this run plus the four before it: taxi.log, taxi.log.1 (the run before), ... .4.
+constexpr int kKeptLogs = 5;
+
+/// Shifts the older logs one place down, dropping the oldest. A log that cannot be moved is
+/// overwritten as before: losing an old log never stops a run.
+void rotateLogs(const std::string& path) {
+    std::error_code ec;
+    const auto nth = [&](int i) { return i == 0 ? fs::path(path) : fs::path(path + "." + std::to_string(i)); };
+    fs::remove(nth(kKeptLogs - 1), ec);
+    for (int i = kKeptLogs - 2; i >= 0; --i)
+        if (fs::exists(nth(i), ec)) fs::rename(nth(i), nth(i + 1), ec);
+}
+}  // namespace
+
 bool openRunLog(const AppOptions& o) {
     eng::Log& log = eng::log();
     log.setStderr(!o.quiet);
     const std::string path = logPathOf(o);
     std::error_code ec;
     if (o.logPath.empty() && fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    rotateLogs(path);
     const bool ok = std::ofstream(path, std::ios::trunc).good() && log.openFile(path);
     if (ok) return true;
     if (!o.logPath.empty()) {

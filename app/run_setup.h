@@ -15,7 +15,7 @@ std::string prefsPathOf(const AppOptions& o);
 /// --log, or taxi.log beside the preference file.
 std::string logPathOf(const AppOptions& o);
 
-/// Sets up stderr and the log file (overwritten). False (reported) when an asked-for --log
+/// Sets up stderr and the log file (the last runs' logs kept as FILE.1 .. FILE.4). False (reported) when an asked-for --log
 /// cannot be written; a default log that cannot be written only costs a warning.
 bool openRunLog(const AppOptions& o);
 

@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "app/app_options.h"
+#include "app/run_recorder.h"
 #include "app/run_script.h"
 #include "app/run_setup.h"
+#include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/window/desktop.h"
 #include "game/game.h"
@@ -43,6 +45,9 @@ bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun) {
 
 constexpr double kShortestFrame = 1.0 / 120.0;
 
+/// A recorded run steps at the fixed step, like a headless run, so that its replay matches.
+bool fixedStepWindow(const AppOptions& o) { return !o.screenshotPath.empty() || !o.recordPath.empty(); }
+
 void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& o) {
     FrameClock clock;
     clock.start = clock.last = engine.platform().realTime();
@@ -55,14 +60,39 @@ void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& 
         if (screenshot) continue;
         window.present();
         // Where the driver gives no vsync, present() returns at once: hold the loop to at most
-        // 120 frames a second rather than spin a core.
+        // 120 frames a second rather than spin a core. At the fixed step a frame takes the
+        // step's time, so the game runs at its real speed.
+        const double shortest = fixedStepWindow(o) ? o.dt : kShortestFrame;
         const double spent = engine.platform().realTime() - now;
-        if (spent < kShortestFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - spent));
+        if (spent < shortest) std::this_thread::sleep_for(std::chrono::duration<double>(shortest - spent));
     }
     const double seconds = engine.platform().realTime() - clock.start;
     if (clock.frames > 0)
         eng::log().info("window", "{} frames in {:.2f} s ({:.1f} ms a frame)", clock.frames, seconds,
                         1000.0 * seconds / clock.frames);
+}
+
+/// The replay command written at the head of a recording.
+std::string playbackCommand(eng::Engine& engine, const AppOptions& o) {
+    std::string cmd = "taxi --headless --scene \"" + (engine.scene() ? engine.scene()->name() : o.scene) + "\"";
+    cmd += " --seed " + std::to_string(o.seed) + " --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
+    cmd += " --frames " + std::to_string(engine.time().frame) + " --script " + o.recordPath;
+    return cmd;
+}
+
+/// Writes --record and --dump after the run; false (reported) when one cannot be written.
+bool writeRunFiles(eng::Engine& engine, const RunRecorder& recorder, const AppOptions& o) {
+    std::string error;
+    if (!o.recordPath.empty() && !recorder.save(o.recordPath, playbackCommand(engine, o), error)) {
+        reportFatal(error);
+        return false;
+    }
+    if (!o.recordPath.empty()) eng::log().info("runner", "recorded {} input lines in {}", recorder.actions().size(), o.recordPath);
+    if (!o.dumpPath.empty() && !writeDump(o.dumpPath, dumpState(engine), error)) {
+        reportFatal(error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -92,7 +122,7 @@ int runWindow(const AppOptions& options) {
         return kExitFailed;
     }
     std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
-    eng::Engine engine(engineConfigOf(o, screenshot), window->platform(), *prefs);
+    eng::Engine engine(engineConfigOf(o, fixedStepWindow(o)), window->platform(), *prefs);
     engine.setRenderer(&window->renderer());
     engine.setAudio(window->audio());
     applyPrefOverrides(*prefs, o);
@@ -101,9 +131,15 @@ int runWindow(const AppOptions& options) {
     eng::log().setCapture(false);
     eng::log().clearCaptured();
     ScriptPlayer player(std::move(script));
-    engine.onBeforeFrame = [&] { player.apply(engine); };
+    RunRecorder recorder;
+    player.onCall = [&](const ScriptAction& a) { recorder.noteCall(a); };
+    engine.onBeforeFrame = [&] {
+        player.apply(engine);
+        if (!o.recordPath.empty()) recorder.capture(engine);
+    };
     runLoop(engine, *window, o);
     engine.onBeforeFrame = nullptr;
+    if (!writeRunFiles(engine, recorder, o)) return kExitFailed;
     if (screenshot && !window->saveScreenshot(o.screenshotPath)) {
         reportFatal("cannot save the screenshot " + o.screenshotPath + " (see the log)");
         return kExitFailed;

@@ -4,6 +4,7 @@
 #include "game/controls/register.h"
 #include "game/frontend/register.h"
 #include "game/level/register.h"
+#include "game/levels/register.h"
 #include "game/props/register.h"
 #include "game/taxi/register.h"
 #include "game/traffic/register.h"
@@ -18,6 +19,7 @@ void registerGameTypes() {
     registerTrafficScripts();
     registerPropsScripts();
     registerFrontendScripts();
+    registerLevelFiles();
 }
 
 }  // namespace game

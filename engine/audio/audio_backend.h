@@ -12,6 +12,9 @@ namespace eng {
 inline float saneVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 inline float sanePitch(float p) { return std::isnan(p) ? 1.0f : std::clamp(p, 0.05f, 4.0f); }
 
+/// Voices mix in groups whose volumes the player sets apart (the settings' music and effects).
+enum class SoundGroup { Effects, Music };
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -23,6 +26,14 @@ public:
     virtual bool isPlaying(int voice) const = 0;
     /// Seconds of the clip at normal pitch; 0 when unknown.
     virtual float clipLength(const std::string& clip) = 0;
+    /// Puts a voice in a group (every voice starts among the effects).
+    virtual void setVoiceGroup(int /*voice*/, SoundGroup /*group*/) {}
+    /// A group's volume (0..1), applied over each voice's own; 1 at first.
+    virtual void setGroupVolume(SoundGroup g, float volume) { groupVolume_[static_cast<int>(g)] = saneVolume(volume); }
+    float groupVolume(SoundGroup g) const { return groupVolume_[static_cast<int>(g)]; }
+
+protected:
+    float groupVolume_[2] = {1, 1};
 };
 
 }  // namespace eng

@@ -12,7 +12,7 @@
 namespace eng {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake) {}
+    : Component(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake), music(o.music) {}
 
 AudioSource::~AudioSource() = default;
 
@@ -37,6 +37,7 @@ void AudioSource::play() {
     AudioBackend* a = backend();
     if (voice_) a->stop(voice_);
     voice_ = a->play(clip, volume, pitch, loop);
+    if (voice_ && music) a->setVoiceGroup(voice_, SoundGroup::Music);
     if (!voice_) log().error("audio", "AudioSource on \"{}\": cannot play \"{}\"", where(), clip);
 }
 
@@ -47,8 +48,10 @@ void AudioSource::playOneShot(const std::string& otherClip, float volumeScale) {
     }
     AudioBackend* a = backend();
     std::erase_if(oneShots_, [a](int v) { return !a->isPlaying(v); });
-    if (const int v = a->play(otherClip, volume * volumeScale, pitch, false)) oneShots_.push_back(v);
-    else log().error("audio", "AudioSource on \"{}\": cannot play \"{}\"", where(), otherClip);
+    if (const int v = a->play(otherClip, volume * volumeScale, pitch, false)) {
+        if (music) a->setVoiceGroup(v, SoundGroup::Music);
+        oneShots_.push_back(v);
+    } else log().error("audio", "AudioSource on \"{}\": cannot play \"{}\"", where(), otherClip);
 }
 
 void AudioSource::stop() {
@@ -84,7 +87,7 @@ void AudioSource::destroyed() { stop(); }
 
 void registerAudioTypes() {
     registerType<AudioSource>("AudioSource", false, [](TypeBuilder<AudioSource>& t) {
-        ENG_FIELDS(t, clip, volume, pitch, loop, playOnAwake);
+        ENG_FIELDS(t, clip, volume, pitch, loop, playOnAwake, music);
         ENG_OPS(t, play, stop);
         t.op("playOneShot", static_cast<void (AudioSource::*)()>(&AudioSource::playOneShot));
     });

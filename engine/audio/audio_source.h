@@ -19,6 +19,8 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
+    /// Mixed with the music (its own volume setting) rather than with the effects.
+    bool music = false;
 
     AudioSource() = default;
     /// A copy (clone) starts silent.

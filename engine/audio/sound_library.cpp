@@ -7,44 +7,14 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-constexpr int kRate = 44100;
-
-float sine(float hz, float t) { return std::sin(kTau * hz * t); }
-float square(float hz, float t) { return sine(hz, t) >= 0 ? 1.0f : -1.0f; }
-float triangle(float hz, float t) {
-    const float x = hz * t - std::floor(hz * t);
-    return 4 * std::abs(x - 0.5f) - 1;
-}
-/// Rises over `attack` seconds, falls over the last `release` seconds of `length`.
-float envelope(float t, float length, float attack, float release) {
-    float e = 1;
-    if (t < attack) e = t / attack;
-    if (t > length - release) e = std::min(e, std::max(0.0f, (length - t) / release));
-    return e;
-}
-
-struct Noise {
-    uint32_t state = 0x12345u;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
-    }
-};
-
-SoundClip render(float seconds, const std::function<float(float)>& f) {
-    SoundClip c;
-    c.sampleRate = kRate;
-    c.samples.resize(static_cast<size_t>(seconds * kRate));
-    for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = std::tanh(f(static_cast<float>(i) / kRate));
-    return c;
-}
+using namespace synth;
 
 // Every frequency is a whole number of cycles per second and the clip lasts one second, so it
 // loops without a click.
@@ -103,6 +73,8 @@ using Synth = SoundClip (*)();
 const std::pair<const char*, Synth> kSounds[] = {
     {"engine_hum", engineHum}, {"click", click}, {"horn", horn},
     {"warning_beep", warningBeep}, {"fail", fail}, {"level_up", levelUp},
+    // Music loops and the taxi's effects (sounds_music.cpp).
+    {"music_menu", musicMenu}, {"music_drive", musicDrive}, {"coin", coin}, {"crash", crash},
 };
 
 uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }

@@ -2,7 +2,8 @@
 // The game's sounds, synthesised in code: tools/make_art writes them to content/sounds/*.wav,
 // and the game loads those files, synthesising a sound itself when its file is missing.
 //
-// Sounds: "engine_hum" (a 1 s loop), "click", "horn", "warning_beep", "fail", "level_up".
+// Sounds: "engine_hum" (a 1 s loop), "click", "horn", "warning_beep", "fail", "level_up",
+// "coin", "crash", and the music loops "music_menu" and "music_drive".
 #include <cstdint>
 #include <string>
 #include <string_view>

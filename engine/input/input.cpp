@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace eng {
 
 namespace {
@@ -38,6 +40,7 @@ const char* keyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 void Input::beginFrame() {
     prevKeys_ = keys_;
     pointerDown_ = pointerUp_ = false;
+    focusLost_ = focusGained_ = false;
     pointerDelta_ = Vec2(0);
     pointerFrameStart_ = pointer_;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -47,29 +50,45 @@ void Input::beginFrame() {
     }
 }
 
+namespace {
+/// A pointer sample without a position keeps the last one.
+Vec2 placedOr(Vec2 p, Vec2 last) { return std::isfinite(p.x) && std::isfinite(p.y) ? p : last; }
+}  // namespace
+
 void Input::pointerPress(Vec2 p) {
-    pointer_ = p;
+    pointer_ = placedOr(p, pointer_);
     pointerDown_ = true;
     pointerHeld_ = true;
 }
 
 void Input::pointerMove(Vec2 p) {
+    p = placedOr(p, pointer_);
     pointerDelta_ += p - pointer_;
     pointer_ = p;
 }
 
 void Input::pointerRelease(Vec2 p) {
-    pointer_ = p;
+    pointer_ = placedOr(p, pointer_);
     pointerHeld_ = false;
     pointerUp_ = true;
 }
 
 void Input::touch(int id, TouchPhase phase, Vec2 p) {
     auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+    // A broken sample (no position) still ends a known touch, in its last place; a new touch
+    // needs a place, and one past the most a screen reports is dropped (said once).
+    const bool placed = std::isfinite(p.x) && std::isfinite(p.y);
     if (it == touches_.end()) {
+        if (!placed) return;
+        if (touches_.size() >= kMaxTouches) {
+            if (!warnedTouches_) log().warn("input", "more than {} touches at once: the rest are ignored", kMaxTouches);
+            warnedTouches_ = true;
+            return;
+        }
         touches_.push_back(Touch{id, phase, p, Vec2(0)});
         return;
     }
+    if (!placed) p = it->position;
     it->delta += p - it->position;
     it->position = p;
     // A touch that began this frame stays "began" even if it also moved.

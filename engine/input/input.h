@@ -27,6 +27,9 @@ const char* keyName(Key k);
 
 class Input {
 public:
+    /// Touches followed at once; phones report ten at most.
+    static constexpr size_t kMaxTouches = 32;
+
     // --- read by scripts --------------------------------------------------------------------
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -34,12 +37,18 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerUp() const { return pointerUp_; }      // went up this frame
     Vec2 pointerPosition() const { return pointer_; }
+    /// Pointer movement this frame, pixels.
+    Vec2 pointerDelta() const { return pointerDelta_; }
     bool key(Key k) const { return keys_[idx(k)]; }
     bool keyDown(Key k) const { return keys_[idx(k)] && !prevKeys_[idx(k)]; }
     bool keyUp(Key k) const { return !keys_[idx(k)] && prevKeys_[idx(k)]; }
     /// "Horizontal" (-1..1, keys and gamepad, smoothed), "Vertical", "Mouse X", "Mouse Y"
     /// (pointer movement this frame, scaled like a desktop mouse); 0 for unknown names.
     float axis(std::string_view name) const;
+    /// The window lost the keyboard focus or was minimised this frame (the game pauses itself).
+    bool focusLost() const { return focusLost_; }
+    /// The window has the focus again this frame.
+    bool focusGained() const { return focusGained_; }
     /// Gamepad state (zero without one).
     float gamepadSteer() const { return padSteer_; }
     float gamepadThrottle() const { return padThrottle_; }
@@ -59,6 +68,8 @@ public:
         padThrottle_ = throttle;
         padBrake_ = brake;
     }
+    /// The window lost (false) or regained (true) the focus.
+    void setFocus(bool has) { (has ? focusGained_ : focusLost_) = true; }
     /// Updates the smoothed axes; dt is unscaled seconds.
     void updateAxes(float dt);
 
@@ -67,10 +78,12 @@ private:
     std::vector<Touch> touches_;
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, prevKeys_{};
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    bool focusLost_ = false, focusGained_ = false;
     Vec2 pointer_{0}, pointerFrameStart_{0};
     Vec2 pointerDelta_{0};
     float horizontal_ = 0, vertical_ = 0;
     float padSteer_ = 0, padThrottle_ = 0, padBrake_ = 0;
+    bool warnedTouches_ = false;
 };
 
 }  // namespace eng

@@ -66,6 +66,11 @@ struct Ray {
 Ray screenPointToRay(const Vec3& cameraPosition, const Quat& cameraRotation, float verticalFovDegrees,
                      Vec2 screenSize, Vec2 screenPoint);
 
+/// The other way: where a world point shows on the screen (pixels, origin bottom-left); false
+/// when it lies behind the camera.
+bool worldToScreenPoint(const Vec3& cameraPosition, const Quat& cameraRotation, float verticalFovDegrees,
+                        Vec2 screenSize, const Vec3& point, Vec2& screenPoint);
+
 /// Base of every collider shape. Lives on a scene object; moves with its transform.
 class Collider : public Component {
 public:

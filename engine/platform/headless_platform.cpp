@@ -5,6 +5,7 @@
 namespace eng {
 
 void HeadlessPlatform::vibrate() {
+    if (!vibrationAllowed()) return;
     ++vibrations_;
     log().info("platform", "vibrate");
 }

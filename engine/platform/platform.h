@@ -28,7 +28,10 @@ public:
     /// True: the screen never dims while the game runs.
     virtual void setNeverSleep(bool on) = 0;
     virtual bool neverSleep() const = 0;
+    /// Does nothing while vibration is switched off (the player's setting).
     virtual void vibrate() = 0;
+    void setVibrationAllowed(bool on) { vibrationAllowed_ = on; }
+    bool vibrationAllowed() const { return vibrationAllowed_; }
     /// Opens an address in the browser or store app; never through a shell. False when refused.
     virtual bool openUrl(const std::string& url) = 0;
     virtual std::string applicationId() const { return "com.studio.taxigame"; }
@@ -37,6 +40,9 @@ public:
     virtual bool quitRequested() const = 0;
     /// Seconds since some fixed point, for frame pacing (headless: advanced by the runner).
     virtual double realTime() = 0;
+
+private:
+    bool vibrationAllowed_ = true;
 };
 
 /// Only accepts the address kinds the game opens (web and store links); anything else, or

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/scene_formats.h"
 
 namespace eng {
 
@@ -72,7 +73,7 @@ std::unique_ptr<Scene> buildSceneFromText(Engine& engine, const std::string& nam
                                           const scene::SourceText& file, scene::TemplateSource& templates,
                                           const scene::LoadLimits& limits) {
     try {
-        const scene::SourceDoc doc = scene::parseDoc(file, limits);
+        const scene::SourceDoc doc = scene::parseSceneFile(file, limits);
         auto s = std::make_unique<Scene>(engine, name, buildIndex);
         scene::SceneBuilder(*s, templates, limits).build(doc);
         return s;

@@ -10,8 +10,11 @@ namespace eng {
 UiScreen UiScreen::of(glm::ivec2 pixels) {
     UiScreen s;
     s.pixels = glm::max(pixels, glm::ivec2(1));
-    s.scale = static_cast<float>(s.pixels.y) / kReferenceHeight;
-    s.reference = Vec2(static_cast<float>(s.pixels.x) / s.scale, kReferenceHeight);
+    // By the height, or by the width on screens narrower than 5:3 (4:3 tablets), so that the
+    // reference layout's 800 x 480 always fits whole: the extra room goes to the long side.
+    const Vec2 px(static_cast<float>(s.pixels.x), static_cast<float>(s.pixels.y));
+    s.scale = std::min(px.x / kReferenceWidth, px.y / kReferenceHeight);
+    s.reference = px / s.scale;
     return s;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lays the scene's UI widgets out on the screen: the 800x480 reference screen scaled by the
-// screen height (see widgets.h for the rules). Drawing and pointer hit-testing both use this,
-// so what is hit is what is seen.
+// screen height, or by its width on screens narrower than 5:3 (see widgets.h for the rules).
+// Drawing and pointer hit-testing both use this, so what is hit is what is seen.
 #include <vector>
 
 #include "engine/core/math.h"

@@ -3,8 +3,8 @@
 // scene object; a child's rect is placed inside its parent's widget rect when it has one.
 //
 // Layout (engine/ui/layout.h): the screen is scaled by its height (480 reference pixels tall,
-// as wide as its aspect ratio makes it), so anchors keep elements at their edges on wider or
-// narrower screens. Reference coordinates have y up, origin bottom-left, like Input's pointer.
+// as wide as its aspect ratio makes it; on screens narrower than 5:3, 800 wide and taller), so
+// anchors keep elements at their edges on wider or narrower screens. Reference coordinates have y up, origin bottom-left, like Input's pointer.
 // Along each axis an element's rect spans its anchors in the parent rect plus `size` (so with
 // equal anchors it is `size` big), and its pivot sits at the anchors' pivot point plus
 // `position`. Later objects draw on top and receive the pointer first.

@@ -103,9 +103,11 @@ Vec3 Autopilot::pointAhead(const Progress& p, float distance) const {
         distance -= leg;
         from = route_[i];
     }
-    // Past the end: aim along the last leg, so steering stays calm on the final approach.
-    const Vec3 dir = glm::normalize(route_.back() - route_[route_.size() - 2]);
-    return route_.back() + dir * distance;
+    // Past the end: aim along the last leg, so steering stays calm on the final approach. A
+    // route of one point, or one ending in a leg of no length, has no direction: aim at its end.
+    const Vec3 leg = route_.size() >= 2 ? route_.back() - route_[route_.size() - 2] : Vec3(0);
+    if (glm::length(leg) <= 1e-6f) return route_.back();
+    return route_.back() + glm::normalize(leg) * distance;
 }
 
 float Autopilot::speedTarget(const Progress& p, const CarController& car) const {

@@ -90,8 +90,12 @@ void CarController::disabled() {
 
 // --- drivers -----------------------------------------------------------------------------------
 
-void CarController::drive(const Component& driver, const CarControl& c) {
+void CarController::drive(const Component& driver, const CarControl& wanted) {
     if (piloted() && pilot_.get() != &driver) return;
+    // A broken number from any driver would wreck the car's physics for good: it counts as 0.
+    CarControl c = wanted;
+    for (float* v : {&c.steer, &c.throttle, &c.brake})
+        if (!std::isfinite(*v)) *v = 0;
     for (Wish& w : wishes_)
         if (w.driver.get() == &driver) {
             w.control = c;
@@ -192,11 +196,14 @@ void CarController::beforePhysicsStep(float dt) {
     car.setSteeringValue(steer, 1);
 
     // Pedals: the brake stops forward motion, then reverses; the throttle stops a reversing car.
+    // Both at once: the brake wins, in either direction, and the stopped car stays put.
     constexpr float kStill = 0.5f;  // m/s
     const float throttle = std::clamp(control.throttle, 0.0f, 1.0f);
     const float brakePedal = std::clamp(control.brake, 0.0f, 1.0f);
     float drive = 0, brake = 0, rearBrake = 0;
-    if (brakePedal > 0 && fwd > kStill)
+    if (brakePedal > 0 && throttle > 0)
+        brake = brakePedal * brakeForce;
+    else if (brakePedal > 0 && fwd > kStill)
         brake = brakePedal * brakeForce;
     else if (throttle > 0 && fwd < -kStill)
         brake = throttle * brakeForce;

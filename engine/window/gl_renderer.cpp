@@ -115,6 +115,7 @@ GlRenderer::GlRenderer(const Platform& platform, std::string contentDir)
 
 GlRenderer::~GlRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (lastFrame_) glDeleteSync(lastFrame_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
@@ -148,10 +149,27 @@ void GlRenderer::ensureTarget(glm::ivec2 size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log().error("render", "the {}x{} frame buffer is incomplete", size.x, size.y);
+    else if (target_ != glm::ivec2(0))
+        log().info("render", "drawing at {}x{}", size.x, size.y);  // resized or switched to full screen
     target_ = size;
 }
 
+// A driver queues the commands of a frame and draws them later, on its own threads. Nothing
+// stops the game from queueing frames faster than they are drawn (a screenshot run never
+// swaps; a software driver on one core draws slowly), and every queued frame holds its own
+// copy of the geometry: memory then grows by megabytes a frame. So at most one frame is in
+// flight: before drawing a frame, wait until the last one is drawn.
+void GlRenderer::waitForLastFrame() {
+    if (!lastFrame_) return;
+    constexpr GLuint64 kPatience = 2'000'000'000;  // ns; a driver that never signals costs 2 s, not a hang
+    if (glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience) == GL_TIMEOUT_EXPIRED)
+        log().warn("render", "the driver took over 2 s to draw a frame");
+    glDeleteSync(lastFrame_);
+    lastFrame_ = nullptr;
+}
+
 void GlRenderer::render(Scene& scene, const ImmediateGui& gui) {
+    waitForLastFrame();
     const glm::ivec2 size = glm::max(platform_.screenSize(), glm::ivec2(1));
     ensureTarget(size);
     stats_ = FrameStats{};
@@ -181,6 +199,8 @@ void GlRenderer::render(Scene& scene, const ImmediateGui& gui) {
     drawGui(gui, size);
     batch_.flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 void GlRenderer::collect(Scene& scene, const Vec3& eye, const Vec3& right, const Vec3& up) {

@@ -49,6 +49,7 @@ public:
 private:
     struct Draw;
     void ensureTarget(glm::ivec2 size);
+    void waitForLastFrame();
     void drawCamera(Scene& scene, Camera& cam, glm::ivec2 size);
     void collect(Scene& scene, const Vec3& eye, const Vec3& right, const Vec3& up);
     void drawUi(Scene& scene, glm::ivec2 size);
@@ -63,6 +64,8 @@ private:
     Font font_;
     FrameStats stats_;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    /// Marks the end of the last frame's commands; the next frame waits for it (see render).
+    GLsync lastFrame_ = nullptr;
     glm::ivec2 target_{0};
     // Kept between frames so that drawing a frame reuses their storage.
     std::vector<Camera*> cameras_;

@@ -1,7 +1,11 @@
 #include "engine/window/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/log.h"
 
@@ -23,6 +27,29 @@ public:
 private:
     SDL_AudioDeviceID d_;
 };
+/// Sends stderr to /dev/null for a scope. The sound libraries under SDL (ALSA above all) print
+/// their own lines while they probe for a device; the log says in one line what came of it.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -31,10 +58,19 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log().warn("audio", "no sound: {}", SDL_GetError());
+    if (!openDevice()) {
+        log().warn("audio", "no sound device ({}); the game plays without sound", SDL_GetError());
         return false;
     }
+    deviceRate_ = obtainedRate_;
+    log().info("audio", "sound on \"{}\" at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", deviceRate_);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool SdlAudio::openDevice() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioInit_ = true;
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
@@ -44,14 +80,8 @@ bool SdlAudio::open() {
     want.callback = &SdlAudio::callback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!device_) {
-        log().warn("audio", "no sound device: {}", SDL_GetError());
-        return false;
-    }
-    deviceRate_ = have.freq;
-    log().info("audio", "sound on \"{}\" at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", deviceRate_);
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    obtainedRate_ = have.freq;
+    return device_ != 0;
 }
 
 std::shared_ptr<const SoundClip> SdlAudio::clip(const std::string& name) {
@@ -100,6 +130,17 @@ void SdlAudio::setPitch(int voice, float pitch) {
         if (v.id == voice) v.pitch = sanePitch(pitch);
 }
 
+void SdlAudio::setVoiceGroup(int voice, SoundGroup group) {
+    DeviceLock lock(device_);
+    for (Voice& v : voices_)
+        if (v.id == voice) v.group = group;
+}
+
+void SdlAudio::setGroupVolume(SoundGroup g, float volume) {
+    DeviceLock lock(device_);  // the mixer reads the volumes on its own thread
+    AudioBackend::setGroupVolume(g, volume);
+}
+
 bool SdlAudio::isPlaying(int voice) const {
     DeviceLock lock(device_);
     return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice && !v.done; });
@@ -116,6 +157,7 @@ void SdlAudio::mix(float* out, int frames) {
         const std::vector<float>& s = v.clip->samples;
         const double n = static_cast<double>(s.size());
         const double step = v.pitch * v.clip->sampleRate / deviceRate_;
+        const float gain = v.volume * groupVolume(v.group);
         for (int i = 0; i < frames; ++i) {
             if (v.position >= n) {
                 if (!v.loop) {
@@ -128,7 +170,7 @@ void SdlAudio::mix(float* out, int frames) {
             const size_t a = static_cast<size_t>(v.position);
             const size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
             const float t = static_cast<float>(v.position - static_cast<double>(a));
-            const float x = (s[a] * (1 - t) + s[b] * t) * v.volume;
+            const float x = (s[a] * (1 - t) + s[b] * t) * gain;
             out[i * 2] += x;
             out[i * 2 + 1] += x;
             v.position += step;

@@ -27,6 +27,8 @@ public:
     void setPitch(int voice, float pitch) override;
     bool isPlaying(int voice) const override;
     float clipLength(const std::string& clip) override;
+    void setVoiceGroup(int voice, SoundGroup group) override;
+    void setGroupVolume(SoundGroup g, float volume) override;
 
 private:
     struct Voice {
@@ -37,14 +39,18 @@ private:
         float pitch = 1;
         bool loop = false;
         bool done = false;
+        SoundGroup group = SoundGroup::Effects;
     };
     std::shared_ptr<const SoundClip> clip(const std::string& name);
+    /// SDL's audio and the default device, with the drivers' own chatter kept off stderr.
+    bool openDevice();
     static void callback(void* self, Uint8* stream, int len);
     void mix(float* out, int frames);
 
     std::string contentDir_;
     SDL_AudioDeviceID device_ = 0;
     int deviceRate_ = 48000;
+    int obtainedRate_ = 48000;
     bool audioInit_ = false;
     std::unordered_map<std::string, std::shared_ptr<const SoundClip>> clips_;
     std::vector<Voice> voices_;  // guarded by the device lock

@@ -72,7 +72,13 @@ Vec2 SdlPlatform::toPixels(float x, float y) const {
 bool SdlPlatform::pumpEvents(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, input);
-    for (size_t i = 0; i < keyboard_.size(); ++i) input.setKey(static_cast<Key>(i), keyboard_[i] || pad_[i]);
+    // Only changes are passed on, so that keys and pad values a --script sets hold until the
+    // script changes them, as they do headless.
+    for (size_t i = 0; i < keyboard_.size(); ++i) {
+        const bool down = keyboard_[i] || pad_[i];
+        if (down != applied_[i]) input.setKey(static_cast<Key>(i), down);
+        applied_[i] = down;
+    }
     readGamepads(input);
     return !quit_;
 }
@@ -115,7 +121,11 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
         case SDL_CONTROLLERBUTTONUP: padButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
         case SDL_WINDOWEVENT:
             // Keys and buttons held while the window loses focus would never be released.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                releaseAll(input);
+                input.setFocus(false);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.setFocus(true);
             break;
         default: break;
     }
@@ -185,7 +195,9 @@ void SdlPlatform::readGamepads(Input& input) {
         throttle += axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.05f);
         brake += axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.05f);
     }
-    input.setGamepad(std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f));
+    const Vec3 pad(std::clamp(steer, -1.0f, 1.0f), std::clamp(throttle, 0.0f, 1.0f), std::clamp(brake, 0.0f, 1.0f));
+    if (pad != appliedPad_) input.setGamepad(pad.x, pad.y, pad.z);
+    appliedPad_ = pad;
 }
 
 void SdlPlatform::releaseAll(Input& input) {
@@ -212,6 +224,7 @@ void SdlPlatform::setNeverSleep(bool on) {
 }
 
 void SdlPlatform::vibrate() {
+    if (!vibrationAllowed()) return;
     for (SDL_GameController* c : pads_)
         if (SDL_GameControllerRumble(c, 0xA000, 0xA000, 200) == 0) return;
     log().info("platform", "vibrate");

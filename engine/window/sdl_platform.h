@@ -51,6 +51,8 @@ private:
     SdlWindow& window_;
     std::vector<SDL_GameController*> pads_;
     std::array<bool, static_cast<size_t>(Key::Count)> keyboard_{}, pad_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> applied_{};  // what the input was last told
+    Vec3 appliedPad_{0};
     std::vector<Finger> fingers_;
     bool mouseHeld_ = false;
     bool neverSleep_ = false;

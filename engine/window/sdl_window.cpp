@@ -32,8 +32,15 @@ bool SdlWindow::open(const WindowSettings& s, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const glm::ivec2 size = glm::max(s.size, glm::ivec2(64));
-    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    glm::ivec2 size = glm::max(s.size, glm::ivec2(64));
+    glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    // A full-screen window starts as big as the screen: with no window manager to grow it, and
+    // for a hidden window (a screenshot), that is the only way it gets the screen's size.
+    if (SDL_Rect screen; s.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+        size = {screen.w, screen.h};
+        at = {screen.x, screen.y};
+    }
+    window_ = SDL_CreateWindow(s.title.c_str(), at.x, at.y, size.x, size.y, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;

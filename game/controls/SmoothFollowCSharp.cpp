@@ -1,5 +1,7 @@
 #include "game/controls/SmoothFollowCSharp.h"
 
+#include <algorithm>
+
 #include "game/state/contract.h"
 
 namespace game {
@@ -19,8 +21,46 @@ void SmoothFollowCSharp::afterTick() {
 
     eng::Vec3 pos = t.position() - (eng::euler(0, yaw, 0) * eng::axis::forward) * distance;
     pos.y = y;
-    self().setPosition(pos);
+    self().setPosition(pullIn(t.position(), pos));
     self().lookAt(t.position());
+}
+
+namespace {
+/// Whether a ray hit stops the camera: fixed scenery only. The taxi itself, traffic, props and
+/// walkers (all with rigid bodies) and markers (triggers) pass.
+bool blocksView(const eng::RaycastHit& hit) {
+    const eng::Collider* c = hit.collider.get();
+    return c && !c->isTrigger() && !c->attachedRigidBody();
+}
+}  // namespace
+
+float SmoothFollowCSharp::clearLength(const eng::Vec3& from, const eng::Vec3& direction, float length) const {
+    eng::PhysicsWorld* world = scene().physics();
+    if (!world) return length;
+    constexpr int kMostPassedThrough = 8;
+    float travelled = 0;
+    eng::RaycastHit hit;
+    for (int i = 0; i < kMostPassedThrough && travelled < length; ++i) {
+        if (!world->raycast(from + direction * travelled, direction, hit, length - travelled)) return length;
+        travelled += hit.distance;
+        if (blocksView(hit)) return travelled;
+        travelled += 0.01f;  // past what does not count, and on
+    }
+    return length;
+}
+
+eng::Vec3 SmoothFollowCSharp::pullIn(const eng::Vec3& focus, const eng::Vec3& wanted) {
+    const eng::Vec3 offset = wanted - focus;
+    const float full = glm::length(offset);
+    if (full < 1e-4f) return wanted;
+    const eng::Vec3 direction = offset / full;
+    const float clear = clearLength(focus, direction, full + kWallGap);
+    float allowed = std::min(full, clear < full + kWallGap ? std::max(kNearest, clear - kWallGap) : full);
+    // In at once (a wall must never show from inside), back out gently; a camera that was not
+    // pulled in keeps to `distance` exactly, as a change of view wants.
+    if (reach_ >= 0 && allowed > reach_) allowed = std::min(allowed, reach_ + kEaseOut * deltaTime());
+    reach_ = allowed < full ? allowed : -1;
+    return focus + direction * allowed;
 }
 
 void SmoothFollowCSharp::describe(eng::TypeBuilder<SmoothFollowCSharp>& t) {

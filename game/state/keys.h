@@ -24,6 +24,17 @@ inline constexpr std::string_view VehicleOwned[8] = {"Vehicle1", "Vehicle2", "Ve
 
 inline constexpr int ShowRateDialogDefault = 1;
 
+// --- The player's settings (the settings panel). All under "Settings.", a prefix no key of the
+// game's own uses, so they never collide with saved progress. Ints; defaults in settings.h.
+inline constexpr std::string_view SettingsMusicVolume = "Settings.MusicVolume";      // 0..100
+inline constexpr std::string_view SettingsEffectsVolume = "Settings.EffectsVolume";  // 0..100
+inline constexpr std::string_view SettingsVibration = "Settings.Vibration";          // 0 off, 1 on
+inline constexpr std::string_view SettingsSteering = "Settings.Steering";            // 0 wheel, 1 arrows
+inline constexpr std::string_view SettingsSensitivity = "Settings.SteeringSensitivity";  // percent, 50..200
+inline constexpr std::string_view SettingsCameraView = "Settings.CameraView";        // view at start, 0..3
+inline constexpr std::string_view SettingsKeys[] = {SettingsMusicVolume, SettingsEffectsVolume, SettingsVibration,
+                                                    SettingsSteering,    SettingsSensitivity,   SettingsCameraView};
+
 /// Values stored under GameOver.
 inline constexpr std::string_view Crash = "Crash";
 inline constexpr std::string_view TimeUp = "TimeUp";

@@ -38,6 +38,14 @@ struct Footprint {
 
 eng::Vec2 flat2(const eng::Vec3& v) { return {v.x, v.z}; }
 
+/// The first solid box of `o` or its children: a car's chassis.
+const eng::BoxCollider* chassisOf(const eng::GameObject& o) {
+    if (const auto* box = o.getComponent<eng::BoxCollider>().get(); box && !box->isTrigger()) return box;
+    for (const eng::GameObject* c : o.children())
+        if (const eng::BoxCollider* box = chassisOf(*c)) return box;
+    return nullptr;
+}
+
 Footprint footprintOf(const eng::GameObject& o, float margin) {
     Footprint f;
     f.centre = flat2(o.position());
@@ -45,7 +53,7 @@ Footprint footprintOf(const eng::GameObject& o, float margin) {
     f.along = glm::dot(fwd, fwd) > 1e-8f ? glm::normalize(fwd) : eng::Vec2(0, 1);
     f.across = {f.along.y, -f.along.x};
     eng::Vec3 size{1.8f, 1.4f, 4.4f};
-    if (const auto* box = o.getComponent<eng::BoxCollider>().get()) size = box->size * o.lossyScale();
+    if (const eng::BoxCollider* box = chassisOf(o)) size = box->size * box->gameObject().lossyScale();
     f.halfLength = size.z / 2 + margin;
     f.halfWidth = size.x / 2 + margin;
     return f;
@@ -85,12 +93,13 @@ bool attachLevelAutopilot(eng::Engine& engine) {
 }
 
 AutopilotReport levelAutopilotStatus(eng::Engine& engine) {
-    eng::Scene* scene = engine.scene();
-    const LevelAutopilot* a = scene ? scene->findObjectOfType<LevelAutopilot>().get() : nullptr;
-    return {a && a->finished()};
+    const LevelAutopilot* a = LevelAutopilot::current.get();
+    return {a && engine.scene() && &a->scene() == engine.scene() && a->finished()};
 }
 
 // --- the driver --------------------------------------------------------------------------------
+
+void LevelAutopilot::created() { current = this; }
 
 void LevelAutopilot::firstFrame() {
     router_ = RoadRouter::fromScene(scene());
@@ -279,7 +288,8 @@ void LevelAutopilot::yieldToTraffic() {
     eng::Autopilot& a = pilot();
     a.speedCap = 1e9f;
     const bool moving = step_ == Step::ToPickup || step_ == Step::ToDrop;
-    if (!trafficConflict() || !moving || !a.isDriving()) {
+    const float cap = trafficSpeedCap();
+    if (!(cap < 1e9f) || !moving || !a.isDriving()) {
         yieldingSince_ = -1;
         return;
     }
@@ -291,37 +301,43 @@ void LevelAutopilot::yieldToTraffic() {
         if (waited > kMaxYield + kGoOn) yieldingSince_ = now;
         return;
     }
-    a.speedCap = 0;
+    a.speedCap = cap;
     since_ = now;  // waiting for traffic is not being stuck
 }
 
-bool LevelAutopilot::trafficConflict() {
+float LevelAutopilot::trafficSpeedCap() {
     const float dt = deltaTime();
     const Footprint taxi = footprintOf(self(), 0.4f);
     const eng::CarController* car = self().getComponent<eng::CarController>().get();
     const float taxiSpeed = std::max(car ? car->forwardSpeed() : 0.0f, 5.0f);
-    bool conflict = false;
+    // Kept clear ahead of the taxi when it drives on: a second's worth of road, as drivers do.
+    const float headway = kHeadwaySeconds * taxiSpeed;
+    float cap = 1e9f;
     for (TrafficCar& t : traffic_) {
         eng::GameObject* o = t.car.get();
         if (!o) continue;
         const eng::Vec3 now = o->position();
         if (dt > 0) t.speed = glm::dot(now - t.last, o->forward()) / dt;
         t.last = now;
-        if (conflict || !o->activeInHierarchy() || glm::distance(flat2(now), taxi.centre) > 40) continue;
+        if (!o->activeInHierarchy() || glm::distance(flat2(now), taxi.centre) > 40) continue;
         Footprint other = footprintOf(*o, 0.3f);
         const eng::Vec2 start = other.centre;
         bool ifGo = false, ifStop = false;
         for (float s = 0; s <= kTrafficHorizon + 1e-3f; s += 0.25f) {
             other.centre = start + other.along * (t.speed * s);
             Footprint ahead = taxi;
-            ahead.centre = taxi.centre + taxi.along * (taxiSpeed * s);
+            ahead.halfLength += headway / 2;
+            ahead.centre = taxi.centre + taxi.along * (taxiSpeed * s + headway / 2);
             ifGo = ifGo || overlap(ahead, other);
             ifStop = ifStop || overlap(taxi, other);
         }
-        // Waiting only helps when the car would pass a taxi that stands still.
-        conflict = ifGo && !ifStop;
+        // Waiting only helps when the car would pass a taxi that stands still. A car going the
+        // same way is followed at its own pace; one crossing or coming is waited for.
+        if (!ifGo || ifStop) continue;
+        const bool sameWay = glm::dot(other.along, taxi.along) > 0.7f;
+        cap = std::min(cap, sameWay ? std::max(t.speed, 0.0f) * 3.6f * 0.9f : 0.0f);
     }
-    return conflict;
+    return cap;
 }
 
 }  // namespace game

@@ -31,8 +31,15 @@ public:
     static constexpr float kTrafficHorizon = 2.5f;
     /// Metres right of the street's middle the taxi keeps to among traffic.
     static constexpr float kLaneOffset = 2.5f;
+    /// Seconds of road kept clear ahead of the taxi behind traffic.
+    static constexpr float kHeadwaySeconds = 1.0f;
+
+    /// The driver of the current scene; the runner asks it every frame, so no scene search.
+    static inline eng::Ref<LevelAutopilot> current{nullptr, "LevelAutopilot.current"};
 
     bool finished() const { return step_ == Step::Done; }
+
+    void created() override;
 
     void firstFrame() override;
     void tick() override;
@@ -61,7 +68,8 @@ private:
     std::vector<eng::Vec3> keepRight(std::vector<eng::Vec3> points) const;
     void findTraffic();
     void yieldToTraffic();
-    bool trafficConflict();
+    /// The speed (km/h) the taxi may drive at for the traffic around it; huge when free.
+    float trafficSpeedCap();
     std::vector<TrafficCar> traffic_;
     double yieldingSince_ = -1;
 

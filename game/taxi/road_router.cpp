@@ -148,7 +148,10 @@ RoadRoute RoadRouter::plan(const eng::Vec3& from, const eng::Vec3& heading, cons
     RoadRoute route;
     if (tiles_.empty()) return route;
     const eng::Vec2 start = flat(from), goal = flat(to);
-    const std::vector<int> tiles = path(tileAt(start), tileAt(goal), start, flat(heading), goal);
+    // A point with no place (a broken position) lies on no tile: no route rather than a crash.
+    const int first = tileAt(start), last = tileAt(goal);
+    if (first < 0 || last < 0) return route;
+    const std::vector<int> tiles = path(first, last, start, flat(heading), goal);
     if (tiles.empty()) return route;
     for (size_t i = 0; i + 1 < tiles.size(); ++i) {
         const RoadTile& next = tiles_[static_cast<size_t>(tiles[i + 1])];

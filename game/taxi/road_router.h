@@ -38,6 +38,7 @@ public:
     /// From `from` (the car, facing `heading`) to `to`. Not found when no route leads there.
     RoadRoute plan(const eng::Vec3& from, const eng::Vec3& heading, const eng::Vec3& to) const;
     size_t tileCount() const { return tiles_.size(); }
+    const std::vector<RoadTile>& tiles() const { return tiles_; }
 
 private:
     int tileAt(eng::Vec2 p) const;  // the tile holding p, else the nearest

@@ -174,7 +174,10 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
         {{"--scene", "Nope"}, "", 1, "no scene \"Nope\" in "},
         {{"--scene", "Missing"}, "", 1, "scene \"Missing\" failed to load: [scene] error: "},
         {{"--scene", "Broken"}, "", 1, "Broken.json: /objects/0/components/0/fieldOfView: expected a number"},
-        {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2, "line 3: unknown action \"jump\" (call, tap, key, touch): 12 jump 1 2"},
+        {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2,
+         "line 3: unknown action \"jump\" (call, tap, key, touch, pointer, pad, focus): 12 jump 1 2"},
+        {{}, "1 pointer press 1 1\n", 2, "line 1: expected: FRAME pointer down|move|up X Y"},
+        {{}, "1 focus away\n", 2, "line 1: expected: FRAME focus lost|gained"},
         {{}, "0 tap 1 1\n", 2, "line 1: expected a frame number (1 is the first frame): 0 tap 1 1"},
         {{}, "1 key Hyper down\n", 2, "line 1: unknown key \"Hyper\""},
         {{}, "1 call \"Menu/Play Button SceneLink.load\n", 2, "line 1: unterminated quote"},
@@ -182,7 +185,10 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
         {{}, "1 call \"Menu/Play Button\" SceneLink.load extra\n", 1, "1 script actions could not run"},
         {{"--size", "big"}, "", 2, "--size big: expected WIDTHxHEIGHT"},
         {{"--set", "Level=high"}, "", 2, "--set Level=high: the value must be a 32-bit integer"},
-        {{"--frames", "-1"}, "", 2, "--frames"},
+        {{"--frames", "-5"}, "", 2, "taxi: error: --frames -5: must be 0 or more (see --help)\n"},
+        {{"--size", "99999x99999"}, "", 2, "taxi: error: --size 99999x99999: width and height must be 64 to 8192\n"},
+        {{"--screenshot", "x.png"}, "", 2, "taxi: error: --screenshot needs the window (drop --headless"},
+        {{"--record", "x.txt"}, "", 2, "taxi: error: --record records the window (drop --headless)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -196,12 +202,56 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
               std::string::npos);
 }
 
+TEST_F(RunnerTest, TheLogKeepsTheLastFiveRuns) {
+    for (int i = 1; i <= 7; ++i) run({"--frames", "0", "--set", "Level=" + std::to_string(i)});
+    // run.log is the 7th run, run.log.1 the 6th, ... run.log.4 the 3rd; the older ones are gone.
+    EXPECT_TRUE(fs::exists(dir / "run.log"));
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(fs::exists(dir / ("run.log." + std::to_string(i)))) << i;
+    EXPECT_FALSE(fs::exists(dir / "run.log.5"));
+    EXPECT_NE(readFile(dir / "run.log").find("[scene] scene \"Menu\" started"), std::string::npos);
+}
+
+TEST_F(RunnerTest, RecordedInputLinesReadBackAsTheSameActions) {
+    const std::string script = "3 pointer down 10.5 20\n3 pointer move 11 21\n4 pointer up 11 21\n5 pad -0.5 1 0\n6 focus lost\n";
+    const eng::Json in = dump({"--frames", "4"}, script)["input"];
+    EXPECT_EQ(in["pointer"], eng::Json::parse("[11.0, 21.0]"));
+    EXPECT_EQ(in["pointerUp"], true);
+}
+
+TEST_F(RunnerTest, VersionAndTheHelpExampleWork) {
+    const std::string out = (dir / "version.txt").string();
+    ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --version >" + shellQuoted(out)).c_str()), 0);
+    EXPECT_EQ(readFile(out).rfind("taxi ", 0), 0u) << readFile(out);
+    // The call shown in --help runs on Level1 as it stands.
+    const std::string help = (dir / "help.txt").string();
+    ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --help >" + shellQuoted(help)).c_str()), 0);
+    const std::string text = readFile(help);
+    const size_t at = text.find("    120 call ");
+    ASSERT_NE(at, std::string::npos);
+    write("example.txt", text.substr(at + 4, text.find('\n', at) - at - 4) + "\n");
+    const std::string cmd = shellQuoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --frames 130 --prefs " +
+                            shellQuoted((dir / "p.sqlite").string()) + " --log " + shellQuoted((dir / "l.log").string()) +
+                            " --script " + shellQuoted((dir / "example.txt").string());
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << readFile(dir / "l.log");
+}
+
+TEST_F(RunnerTest, TheAutopilotRunsUntilItIsDone) {
+    const std::string cmd = shellQuoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --autopilot --prefs " +
+                            shellQuoted((dir / "p.sqlite").string()) + " --log " + shellQuoted((dir / "l.log").string()) +
+                            " --dump " + shellQuoted((dir / "d.json").string());
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const eng::Json d = eng::Json::parse(readFile(dir / "d.json"), nullptr, false);
+    EXPECT_GT(d["frame"].get<int>(), 60);  // not the plain headless default
+    EXPECT_EQ(d["prefs"]["Passenger"], 3);
+    EXPECT_NE(readFile(dir / "l.log").find("[runner] the autopilot finished at frame"), std::string::npos);
+}
+
 TEST_F(RunnerTest, HelpExplainsEveryFlag) {
     const std::string out = (dir / "help.txt").string();
     ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --help >" + shellQuoted(out)).c_str()), 0);
     const std::string help = readFile(out);
     for (const char* flag : {"--headless", "--scene", "--frames", "--dt", "--size", "--seed", "--prefs", "--set", "--set-str",
-                             "--script", "--dump", "--autopilot", "--log", "--quiet", "--fullscreen", "--screenshot",
+                             "--script", "--dump", "--autopilot", "--log", "--quiet", "--fullscreen", "--screenshot", "--record", "--version",
                              "Frames count from 1"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

@@ -176,6 +176,18 @@ TEST(ScreenRay, GoesThroughTheScreenPointWithTheRenderersProjection) {
     eng::Ray turned = eng::screenPointToRay({}, eng::euler(0, 90, 0), fov, screen, {1280, 360});
     EXPECT_GT(turned.direction.x, 0.5f);
     EXPECT_LT(turned.direction.z, -0.5f);
+
+    // Back from the world to the screen: a point along each ray lands on its screen point.
+    const eng::Quat rot = eng::euler(10, 35, 0);
+    for (eng::Vec2 p : {eng::Vec2{640, 360}, eng::Vec2{10, 700}, eng::Vec2{1200, 40}}) {
+        const eng::Ray r = eng::screenPointToRay({4, 5, 6}, rot, fov, screen, p);
+        eng::Vec2 back{-1};
+        ASSERT_TRUE(eng::worldToScreenPoint({4, 5, 6}, rot, fov, screen, r.origin + r.direction * 17.0f, back));
+        EXPECT_NEAR(back.x, p.x, 1e-2f);
+        EXPECT_NEAR(back.y, p.y, 1e-2f);
+    }
+    eng::Vec2 behind;
+    EXPECT_FALSE(eng::worldToScreenPoint({}, eng::kIdentity, fov, screen, {0, 0, -3}, behind));
 }
 
 TEST_F(PhysicsRaycast, AScreenRayPicksTheObjectUnderThePointer) {

@@ -89,8 +89,10 @@ TEST(UiLayout, AnchorsKeepElementsAtTheirEdgesOnEveryAspectRatio) {
         {{1280, 720}, {1, 0}, {-10, 10}, {100, 50}, {1115, 15, 150, 75}},
         // 21:9 phone: scale 2.25, the screen is 1066.7 reference pixels wide.
         {{2400, 1080}, {1, 1}, {-10, -10}, {100, 50}, {2152.5f, 945, 225, 112.5f}},
-        // 4:3: narrower than the reference; centred elements stay centred.
-        {{640, 480}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {270, 215, 100, 50}},
+        // 4:3: narrower than the reference, so scaled by the width (0.8) and the whole 800
+        // reference pixels fit; centred elements stay centred.
+        {{640, 480}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {280, 220, 80, 40}},
+        {{1024, 768}, {1, 0}, {-10, 10}, {100, 50}, {883.2f, 12.8f, 128, 64}},
         {{1280, 720}, {0, 1}, {20, -20}, {200, 40}, {30, 630, 300, 60}},
     };
     for (const AnchorCase& c : cases) {

@@ -2,6 +2,9 @@
 // city blocks and stops on the target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/runtime/engine.h"
 #include "engine/vehicle/player_car_input.h"
 #include "support/engine_fixture.h"
@@ -77,6 +80,40 @@ TEST(Autopilot, WaitsWhileTheCarIsHeld) {
     for (int i = 0; i < 1800 && !pilot.arrived(); ++i) f.engine.frame();
     EXPECT_TRUE(pilot.arrived());
     EXPECT_LT(glm::length(t.object->position() - Vec3(0, 0, 60)), 1.0f);
+}
+
+TEST(Autopilot, ARouteToWhereTheRollingCarStandsStopsItCalmly) {
+    // Sent to the point it is rolling over (a target right under a car just released from a
+    // stop), the route's one leg has no length and no direction to aim along.
+    EngineFixture f;
+    addGround(f.scene, 600);
+    TestCar t = addCar(f.scene, {0, 0, 0});
+    auto& pilot = t.object->addComponent<eng::Autopilot>();
+    f.frames(30);
+    t.car->control.throttle = 0.3f;
+    while (t.car->forwardSpeed() < 0.5f) f.engine.frame();
+    pilot.setRoute({t.object->position()});
+    for (int i = 0; i < 600 && !pilot.arrived(); ++i) {
+        f.engine.frame();
+        ASSERT_TRUE(std::isfinite(t.car->control.steer)) << "frame " << i;
+    }
+    EXPECT_TRUE(pilot.arrived());
+    EXPECT_TRUE(std::isfinite(t.object->position().x));
+}
+
+TEST(Autopilot, ABrokenControlFromAnyDriverCountsAsNone) {
+    EngineFixture f;
+    addGround(f.scene, 600);
+    TestCar t = addCar(f.scene, {0, 0, 0});
+    auto& driver = t.object->addComponent<eng::Autopilot>();
+    f.frames(30);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    t.car->drive(driver, eng::CarControl{nan, std::numeric_limits<float>::infinity(), nan, false});
+    EXPECT_EQ(t.car->control.steer, 0);
+    EXPECT_EQ(t.car->control.throttle, 0);
+    EXPECT_EQ(t.car->control.brake, 0);
+    f.frames(10);
+    EXPECT_TRUE(std::isfinite(t.object->position().x));
 }
 
 }  // namespace

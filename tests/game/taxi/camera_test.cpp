@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/state/contract.h"
 #include "support/engine_fixture.h"
+#include "support/physics_scene.h"
 
 namespace {
 
@@ -106,6 +107,32 @@ TEST(ChaseCameraTest, FollowsWhicheverObjectCarriesTheTagAndWaitsWhenNoneDoes) {
     EXPECT_EQ(c.follow->target.get(), &other);
     const eng::Vec3 behind = c.camera->position() - other.position();
     EXPECT_NEAR(glm::length(eng::Vec3(behind.x, 0, behind.z)), c.follow->distance, 1e-3);
+}
+
+TEST(ChaseCameraTest, AWallBehindTheTargetPullsTheCameraInFrontOfItAndItEasesBackOut) {
+    ChaseCamera c;
+    c.place(0, c.follow->height);
+    // A wall 3 m behind the target, across the camera's line; a trigger and a moving box nearer
+    // still do not count.
+    eng::GameObject& wall = testing_support::addBox(c.scene, "Wall", {0, 1, -3}, {20, 6, 0.5f});
+    testing_support::addBox(c.scene, "Marker", {0, 1, -1.5f}, {4, 4, 0.2f}).getComponent<eng::BoxCollider>()->setTrigger(true);
+    testing_support::addBox(c.scene, "Traffic", {0, 1, -2}, {1, 1, 0.2f}, 1000)
+        .getComponent<eng::RigidBody>()->setKinematic(true);
+    c.engine.frame();
+    const eng::Vec3 away = c.camera->position() - c.target->position();
+    // Along the slanted ray the wall's face (z = -2.75) lies 2.75 x 6.185 / 6 m away; the camera
+    // keeps its gap in front of it.
+    const float toWall = 2.75f * std::hypot(6.0f, 1.5f) / 6.0f;
+    EXPECT_NEAR(glm::length(away), toWall - game::SmoothFollowCSharp::kWallGap, 0.02f);
+    EXPECT_GT(c.camera->position().z, -2.75f) << "inside or behind the wall";
+    EXPECT_LT(away.z, 0);  // still behind the target, looking at it
+
+    wall.setActive(false);
+    c.engine.frame();
+    const float first = glm::length(c.camera->position() - c.target->position());
+    EXPECT_LT(first, 3.0f);  // no jump back out
+    for (int i = 0; i < 120; ++i) c.engine.frame();
+    EXPECT_NEAR(c.horizontalDistance(), c.follow->distance, 1e-3);
 }
 
 }  // namespace

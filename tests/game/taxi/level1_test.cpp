@@ -2,17 +2,13 @@
 // headless runner's autopilot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_input.h"
 #include "engine/scene/scene_loader.h"
 #include "game/state/keys.h"
+#include "game/taxi/level_autopilot.h"
 #include "support/taxi_fixture.h"
-#include "support/temp_dir.h"
+#include "support/level_run.h"
 
 namespace {
 
@@ -57,44 +53,68 @@ TEST_F(Level1, ThePickCatchesTheTaxiAtSpeedAndItsWalkersBoardBeforeItLeaves) {
         ++held;
         ASSERT_LT(glm::distance(taxi.position(), caught), 1e-3f) << "frame " << held;
     }
-    EXPECT_EQ(held, framesIn(5));  // the pick clip's length
+    EXPECT_EQ(held, framesIn(2));  // the pick clip's length, timed to the walk from the stop to the door
     for (eng::GameObject* walker : group.child(game::children::WalkerHolder)->children())
         EXPECT_FALSE(walker->activeSelf()) << walker->name() << " never reached its door";
-    EXPECT_FALSE(scene.findPath("NewCar_Lighting/Body")->getComponent<eng::Collider>()->isTrigger());
+    EXPECT_FALSE(scene.findPath("Player/Vehicles/NewCar_Lighting/Body")->getComponent<eng::Collider>()->isTrigger());
     EXPECT_EQ(testing_support::TaxiJob::errorLines(), 0);
 }
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-bool hasComponent(const eng::Json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-        if (c["type"] == type) return true;
-    return false;
+// Under the autopilot: every pick lets the taxi go soon after its walkers are in, and after every
+// drop the chase camera is back behind the taxi within about a second of the release.
+TEST_F(Level1, PicksEndSoonAfterBoardingAndTheCameraSwingsBackAfterADrop) {
+    eng::Scene& scene = load();
+    ASSERT_TRUE(game::attachLevelAutopilot(f.engine));
+    eng::GameObject& taxi = *scene.find(game::names::PlayerCar);
+    const game::DriveScript& drive = *taxi.getComponent<game::DriveScript>();
+    const eng::RigidBody& body = *taxi.getComponent<eng::RigidBody>();
+    const eng::GameObject& camera = *scene.find("Main Camera");
+    const auto boarded = [&] {
+        for (const eng::GameObject* w : drive.tempPassenger->child(game::children::WalkerHolder)->children())
+            if (w->activeSelf()) return false;
+        return true;
+    };
+    int picks = 0, drops = 0, heldFor = 0, boardedAt = -1, sinceDrop = -1;
+    bool wasHeld = false, atPickup = false;
+    for (int i = 0; i < framesIn(150) && drops < 3; ++i) {
+        f.frames(1);
+        const bool held = body.isKinematic();
+        if (held && !wasHeld) {
+            atPickup = !drive.passengerScript || !drive.passengerScript->isReached;
+            heldFor = 0;
+            boardedAt = -1;
+        }
+        if (held) ++heldFor;
+        if (held && atPickup && boardedAt < 0 && boarded()) boardedAt = heldFor;
+        if (!held && wasHeld && atPickup) {
+            ++picks;
+            ASSERT_GE(boardedAt, 0) << "released before the walkers were in";
+            EXPECT_LE(heldFor - boardedAt, framesIn(0.8)) << "held " << heldFor << " frames, boarded at " << boardedAt;
+        }
+        if (!held && wasHeld && !atPickup) sinceDrop = 0;
+        if (sinceDrop >= 0 && ++sinceDrop == framesIn(1.2)) {
+            ++drops;
+            sinceDrop = -1;
+            EXPECT_NEAR(drive.CameraTarget->localEulerAngles().y, 0, 1e-3);
+            EXPECT_LT(std::abs(eng::deltaAngle(camera.eulerAngles().y, taxi.eulerAngles().y)), 15) << "drop " << drops;
+        }
+        wasHeld = held;
+    }
+    EXPECT_EQ(picks, 3);
+    EXPECT_EQ(drops, 3);
 }
 
 TEST(Level1Run, TheAutopilotServesEveryGroupAndLeavesNoWalkerBehind) {
     testing_support::TempDir dir;
-    const std::string dump = dir.file("dump.json");
-    const std::string cmd = quoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --autopilot --frames 20000" +
-                            " --dump " + quoted(dump) + " --prefs " + quoted(dir.file("prefs.sqlite")) +
-                            " --log " + quoted(dir.file("run.log"));
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    std::ifstream in(dump);
-    ASSERT_TRUE(in) << "no dump written";
-    const eng::Json state = eng::Json::parse(in, nullptr, false);
-    ASSERT_TRUE(state.is_object());
+    const testing_support::LevelRun run = testing_support::runLevel(dir, "Level1", 20000);
+    EXPECT_EQ(run.exitCode, 0);
+    const eng::Json& state = run.state;
+    ASSERT_TRUE(state.is_object()) << "no dump written";
 
     int groups = 0;
     for (const auto& o : state["objects"]) {
-        EXPECT_FALSE(hasComponent(o, "PassengerExitAI")) << o["path"] << " is still there";
-        if (!hasComponent(o, "Passenger")) continue;
+        EXPECT_FALSE(testing_support::hasComponent(o, "PassengerExitAI")) << o["path"] << " is still there";
+        if (!testing_support::hasComponent(o, "Passenger")) continue;
         ++groups;
         EXPECT_FALSE(o["active"].get<bool>()) << o["path"] << " still shows";
     }
@@ -102,14 +122,8 @@ TEST(Level1Run, TheAutopilotServesEveryGroupAndLeavesNoWalkerBehind) {
     const eng::Json& prefs = state["prefs"];
     EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), game::HudCameraScript::kFare * groups);
     EXPECT_EQ(prefs.value(std::string(game::keys::Passenger), -1), groups);
-
-    bool finished = false;
-    for (const auto& line : state["log"]) {
-        const std::string l = line.get<std::string>();
-        EXPECT_EQ(l.find("error:"), std::string::npos) << l;
-        if (l.find("the autopilot finished") != std::string::npos) finished = true;
-    }
-    EXPECT_TRUE(finished) << "the run ended at frame " << state["frame"] << " before the job was done";
+    for (const std::string& e : run.errors()) ADD_FAILURE() << e;
+    EXPECT_GT(run.finishedAt(), 0) << "the run ended at frame " << state["frame"] << " before the job was done";
 }
 
 }  // namespace

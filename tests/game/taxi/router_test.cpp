@@ -2,6 +2,8 @@
 // turning about.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +66,10 @@ TEST(TaxiRouter, NoStreetsNoRoute) {
     // A street cut in two: the far half cannot be reached.
     const RoadRouter cut({{{-5, 0}, {5, 10}, 0}, {{-5, 30}, {5, 40}, 0}});
     EXPECT_FALSE(cut.plan({0, 0, 5}, {0, 0, 1}, {0, 0, 35}).found);
+    // A broken position lies on no street.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(cut.plan({nan, 0, nan}, {0, 0, 1}, {0, 0, 5}).found);
+    EXPECT_FALSE(cut.plan({0, 0, 5}, {0, 0, 1}, {nan, nan, nan}).found);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "game/level/GameMusic.h"
+
+#include <algorithm>
+
+#include "game/state/settings.h"
+
+namespace game {
+
+void GameMusic::firstFrame() {
+    Settings::load(prefs()).apply(engine());
+    if (!music) music = getComponent<eng::AudioSource>();
+    eng::AudioSource& m = *music;
+    base_ = m.volume;
+    m.music = true;
+    m.loop = true;
+    if (!m.isPlaying()) m.play();
+    lastTick_ = time().realNow;
+}
+
+bool GameMusic::ducked() const {
+    return std::any_of(duckWhile.begin(), duckWhile.end(), [](const eng::Ref<eng::GameObject>& o) {
+        const eng::GameObject* p = o.get();
+        return p && p->activeInHierarchy();
+    });
+}
+
+void GameMusic::tick() {
+    eng::OperationScope op;
+    const double now = time().realNow;
+    const float dt = static_cast<float>(now - lastTick_);
+    lastTick_ = now;
+    const float goal = ducked() ? duckTo : 1.0f;
+    const float step = fadeRate * dt;
+    level_ = level_ < goal ? std::min(goal, level_ + step) : std::max(goal, level_ - step);
+    music->setVolume(base_ * level_);
+}
+
+void GameMusic::describe(eng::TypeBuilder<GameMusic>& t) {
+    ENG_FIELDS(t, music, duckWhile, duckTo, fadeRate);
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// A scene's music: its AudioSource loops the scene's tune in the music group, at the player's
+// music volume (the settings, applied when the scene starts). While any of `duckWhile` shows
+// (the level-complete panel, the crash panel) the music sinks to `duckTo` of its volume, so
+// the result's own sounds come through, and rises again afterwards. It fades on real time:
+// those panels slow the game a hundredfold.
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/runtime/script.h"
+
+namespace game {
+
+class GameMusic : public eng::Script {
+public:
+    /// The looping music; the first AudioSource on this object when not set.
+    eng::Ref<eng::AudioSource> music;
+    std::vector<eng::Ref<eng::GameObject>> duckWhile;
+    float duckTo = 0.25f;
+    /// Share of the volume the duck moves a second.
+    float fadeRate = 2.5f;
+
+    void firstFrame() override;
+    void tick() override;
+
+    /// Current duck factor, 1 at full volume.
+    float level() const { return level_; }
+
+    static void describe(eng::TypeBuilder<GameMusic>& t);
+
+private:
+    bool ducked() const;
+    float base_ = 1;
+    float level_ = 1;
+    double lastTick_ = -1;
+};
+
+}  // namespace game

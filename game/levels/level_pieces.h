@@ -1,0 +1,58 @@
+#pragma once
+// What a level is built from: every kind of piece the level builder places, and the template
+// (content/templates/NAME.json) each copy is made of. Wiring a new template into every level is
+// one line here. A kind whose template is "" has none yet: levels that place it load without it
+// and the load says so in one log line.
+#include <string_view>
+
+namespace game::levels {
+
+struct PieceTemplate {
+    std::string_view piece;
+    std::string_view templateName;
+};
+
+inline constexpr PieceTemplate kPieces[] = {
+    // Streets, blocks and the map's edge.
+    {"road", "road"},
+    {"pavement", "sidewalk"},
+    {"tower", "building_b"},
+    {"office", "building_a"},
+    {"low building", "building_c"},
+    {"container", "container"},
+    {"tree", "tree"},
+    {"lamp", "street_lamp"},
+    {"wall", "boundary_wall"},
+    // The taxi job.
+    {"taxi", "taxi"},
+    {"group", "passenger_group"},
+    {"walker", "walker"},
+    {"bystander", "bystander"},
+    {"earnings", "ui_earnings"},
+    {"controls", "ui_driving_controls"},
+    {"taxi hud", "ui_taxi_hud"},
+    // Placements.
+    {"barrier", "barrier"},
+    {"finish", ""},
+    {"traffic car", ""},
+    {"truck", ""},
+    {"checkpoints", ""},
+    {"helicopter", ""},
+    {"prop", ""},  // the smashable props: "prop/" + kind, e.g. "prop/bench1"
+    {"hazard", ""},
+    {"pickup", ""},
+    {"football", ""},
+    {"bottle", ""},
+    {"pedestrian", ""},
+    // Level flow: the manager with its panels and buttons.
+    {"level flow", ""},
+};
+
+/// The template of `piece`, "" when there is none (yet).
+constexpr std::string_view templateOf(std::string_view piece) {
+    for (const PieceTemplate& p : kPieces)
+        if (p.piece == piece) return p.templateName;
+    return {};
+}
+
+}  // namespace game::levels

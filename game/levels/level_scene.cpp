@@ -1,0 +1,667 @@
+#include "game/levels/level_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_formats.h"
+#include "game/levels/level_pieces.h"
+#include "game/state/contract.h"
+#include "game/taxi/DriveScript.h"
+#include "game/taxi/HudCameraScript.h"
+
+namespace game::levels {
+
+using eng::Json;
+
+namespace {
+
+constexpr const char* kLog = "level";
+constexpr float kRoadY = 0.01f;
+constexpr float kPaveY = 0.005f;
+constexpr float kNarrow = 0.6f;  // a narrow street's width, as a share of a cell
+constexpr float kTaxiY = 0.62f;  // the taxi's origin above the road (see its template)
+
+using Rgb = std::array<float, 3>;
+
+Json colour(const Rgb& c) { return Json::array({c[0], c[1], c[2], 1}); }
+Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
+
+/// A stable pseudo-random number in [0, 1) for a cell, so a level looks the same every load.
+float noise(int a, int b, int salt = 0) {
+    uint32_t h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u ^
+                 static_cast<uint32_t>(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65536.0f;
+}
+
+struct Style {
+    Rgb ground, pavement, park, lawn;
+    std::vector<Rgb> walls;  // building colours
+};
+
+Style styleOf(District d) {
+    switch (d) {
+        case District::Downtown:
+            return {{0.5f, 0.52f, 0.5f}, {0.66f, 0.66f, 0.64f}, {0.33f, 0.55f, 0.28f}, {0.45f, 0.66f, 0.36f},
+                    {{0.7f, 0.76f, 0.84f}, {0.86f, 0.8f, 0.7f}, {0.6f, 0.66f, 0.74f}, {0.8f, 0.82f, 0.86f},
+                     {0.92f, 0.7f, 0.55f}}};
+        case District::Harbour:
+            return {{0.52f, 0.5f, 0.45f}, {0.62f, 0.6f, 0.55f}, {0.36f, 0.52f, 0.3f}, {0.48f, 0.6f, 0.38f},
+                    {{0.72f, 0.4f, 0.3f}, {0.35f, 0.55f, 0.6f}, {0.8f, 0.7f, 0.5f}, {0.55f, 0.6f, 0.65f}}};
+        case District::Suburb:
+            return {{0.4f, 0.62f, 0.32f}, {0.7f, 0.68f, 0.62f}, {0.3f, 0.55f, 0.25f}, {0.46f, 0.7f, 0.36f},
+                    {{0.95f, 0.9f, 0.75f}, {0.85f, 0.65f, 0.55f}, {0.7f, 0.82f, 0.9f}, {0.95f, 0.8f, 0.85f},
+                     {0.8f, 0.88f, 0.7f}}};
+    }
+    return {};
+}
+
+const Rgb kContainers[] = {{0.75f, 0.25f, 0.15f}, {0.2f, 0.45f, 0.7f}, {0.2f, 0.6f, 0.35f}, {0.9f, 0.7f, 0.15f}};
+
+/// Builds the object list; one method per layer of the level.
+class Builder {
+public:
+    Builder(const Level& level, LevelLayout* layout) : l_(level), style_(styleOf(level.district)), layout_(layout) {}
+
+    Json build() {
+        ground();
+        streets();
+        blocks();
+        water();
+        edge();
+        zones();
+        barriers();
+        groups();
+        taxi();
+        people();
+        hud();
+        camera();
+        light();
+        finish();
+        missing();
+        return Json{{"objects", std::move(objects_)}};
+    }
+
+private:
+    // --- helpers ------------------------------------------------------------------------------
+
+    float x(float col) const { return l_.worldX(col); }
+    float z(float row) const { return l_.worldZ(row); }
+    eng::Vec2 centre(Cell c) const { return {x(static_cast<float>(c.col)), z(static_cast<float>(c.row))}; }
+
+    /// A copy of the template of `piece`; null when the piece has no template yet.
+    Json copy(std::string_view piece, const std::string& name) {
+        const std::string_view t = templateOf(piece);
+        if (t.empty()) {
+            absent_.insert(std::string(piece));
+            return nullptr;
+        }
+        return Json{{"template", std::string(t)}, {"name", name}};
+    }
+
+    bool street(int col, int row) const { return l_.streetAt({col, row}); }
+    bool tileIs(int col, int row, Tile t) const { return l_.inside({col, row}) && l_.at({col, row}) == t; }
+
+    /// The direction (unit cell step) towards a pavement beside `c`, across its street first.
+    std::optional<std::pair<int, int>> pavementSide(Cell c) const {
+        const bool alongX = street(c.col - 1, c.row) || street(c.col + 1, c.row);
+        std::vector<std::pair<int, int>> order = alongX ? std::vector<std::pair<int, int>>{{0, 1}, {0, -1}, {1, 0}, {-1, 0}}
+                                                        : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto [dc, dr] : order)
+            if (l_.inside({c.col + dc, c.row + dr}) && isPavement(l_.at({c.col + dc, c.row + dr}))) return std::pair{dc, dr};
+        return std::nullopt;
+    }
+
+    /// World direction of a cell step (rows grow southwards, z northwards).
+    static eng::Vec2 step(std::pair<int, int> d) { return {static_cast<float>(d.first), -static_cast<float>(d.second)}; }
+    static float yawOf(eng::Vec2 dir) { return std::atan2(dir.x, dir.y) * 57.29578f; }
+
+    /// Half the asphalt's width in the cell.
+    float halfRoad(Cell c) const { return l_.at(c) == Tile::Narrow ? kCell * kNarrow * 0.5f : kCell * 0.5f; }
+
+    // --- the ground and the streets -----------------------------------------------------------
+
+    void ground() {
+        const float margin = 4;  // cells of ground beyond the walls, so the edge never shows
+        objects_.push_back({{"name", "Ground"},
+                            {"scale", vec(static_cast<float>(l_.width) + margin, 1, static_cast<float>(l_.height) + margin)},
+                            {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "plane"},
+                                                         {"material", {{"color", colour(style_.ground)}}}},
+                                                        {{"type", "BoxCollider"}, {"size", vec(10, 1, 10)},
+                                                         {"center", vec(0, -0.5f, 0)}}})}});
+    }
+
+    enum class Run { AlongX, AlongZ, Node };
+
+    Run runOf(Cell c) const {
+        const bool ex = street(c.col - 1, c.row) || street(c.col + 1, c.row);
+        const bool ez = street(c.col, c.row - 1) || street(c.col, c.row + 1);
+        if (ex && !ez) return Run::AlongX;
+        if (ez && !ex) return Run::AlongZ;
+        return Run::Node;
+    }
+
+    /// Streets as few road tiles as the map allows: one per straight stretch of one kind, one
+    /// per crossing or corner. The autopilot's router links tiles that touch.
+    void streets() {
+        Json list = Json::array();
+        int n = 0;
+        std::vector<bool> done(l_.tiles.size(), false);
+        const auto idx = [&](int c, int r) { return static_cast<size_t>(r * l_.width + c); };
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width; ++c) {
+                if (done[idx(c, r)] || !street(c, r)) continue;
+                const Tile kind = l_.at({c, r});
+                const Run run = runOf({c, r});
+                int len = 1;
+                if (run != Run::Node) {
+                    const int dc = run == Run::AlongX, dr = run == Run::AlongZ;
+                    while (street(c + dc * len, r + dr * len) && l_.at({c + dc * len, r + dr * len}) == kind &&
+                           runOf({c + dc * len, r + dr * len}) == run)
+                        ++len;
+                    for (int k = 0; k < len; ++k) done[idx(c + dc * k, r + dr * k)] = true;
+                } else {
+                    done[idx(c, r)] = true;
+                }
+                const float mid = (static_cast<float>(len) - 1) * 0.5f;
+                const float cx = run == Run::AlongX ? x(static_cast<float>(c) + mid) : x(static_cast<float>(c));
+                const float cz = run == Run::AlongZ ? z(static_cast<float>(r) + mid) : z(static_cast<float>(r));
+                const float width = kind == Tile::Narrow && run != Run::Node ? kNarrow : 1;
+                Json road = copy("road", "Street " + std::to_string(++n));
+                road["position"] = vec(cx, kRoadY, cz);
+                if (run == Run::AlongX) road["rotation"] = vec(0, 90, 0);
+                road["scale"] = vec(width, 1, static_cast<float>(len));
+                list.push_back(std::move(road));
+                if (kind == Tile::Narrow && run != Run::Node) {
+                    Json pave = copy("pavement", "Kerb " + std::to_string(n));
+                    pave["position"] = vec(cx, kPaveY, cz);
+                    if (run == Run::AlongX) pave["rotation"] = vec(0, 90, 0);
+                    pave["scale"] = vec(1, 1, static_cast<float>(len));
+                    pave["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", {{"color", colour(style_.pavement)}}}}});
+                    list.push_back(std::move(pave));
+                }
+                if (kind == Tile::Bridge) railings({c, r}, run, len, list);
+            }
+        objects_.push_back({{"name", "Streets"}, {"children", std::move(list)}});
+    }
+
+    /// Railings along a bridge's open sides keep the taxi out of the water.
+    void railings(Cell first, Run run, int len, Json& list) {
+        const int dc = run == Run::AlongX, dr = run == Run::AlongZ;
+        for (int k = 0; k < len; ++k) {
+            const Cell c{first.col + dc * k, first.row + dr * k};
+            for (auto [sc, sr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                if (street(c.col + sc, c.row + sr)) continue;
+                const eng::Vec2 d = step({sc, sr});
+                const eng::Vec2 at = centre(c) + d * (kCell * 0.5f - 0.2f);
+                Json rail = copy("wall", "Railing " + std::to_string(++railings_));
+                rail["position"] = vec(at.x, 0.45f, at.y);
+                rail["scale"] = sc != 0 ? vec(0.3f, 0.9f, kCell) : vec(kCell, 0.9f, 0.3f);
+                rail["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", {{"color", colour({0.85f, 0.85f, 0.8f})}}}}});
+                list.push_back(std::move(rail));
+            }
+        }
+    }
+
+    // --- blocks: pavements, buildings, parks ----------------------------------------------------
+
+    /// Row runs of cells for which `want` holds, as (row, first column, length).
+    template <class F>
+    std::vector<std::array<int, 3>> rowRuns(F want) const {
+        std::vector<std::array<int, 3>> out;
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width;) {
+                if (!want(l_.at({c, r}))) {
+                    ++c;
+                    continue;
+                }
+                int len = 1;
+                while (c + len < l_.width && want(l_.at({c + len, r}))) ++len;
+                out.push_back({r, c, len});
+                c += len;
+            }
+        return out;
+    }
+
+    void surface(Json& list, const std::string& name, const std::array<int, 3>& run, const Rgb& rgb) {
+        const auto [r, c, len] = run;
+        list.push_back({{"name", name},
+                        {"position", vec(x(static_cast<float>(c) + (static_cast<float>(len) - 1) * 0.5f), kPaveY, z(static_cast<float>(r)))},
+                        {"scale", vec(static_cast<float>(len), 1, 1)},
+                        {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "plane"},
+                                                     {"material", {{"color", colour(rgb)}}}}})}});
+    }
+
+    void blocks() {
+        Json list = Json::array();
+        int n = 0;
+        for (const auto& run : rowRuns([](Tile t) { return t == Tile::Building || t == Tile::Plaza; }))
+            surface(list, "Pavement " + std::to_string(++n), run, style_.pavement);
+        for (const auto& run : rowRuns([](Tile t) { return t == Tile::Park; }))
+            surface(list, "Park " + std::to_string(++n), run, style_.park);
+        for (const auto& run : rowRuns([](Tile t) { return t == Tile::Lawn; }))
+            surface(list, "Lawn " + std::to_string(++n), run, style_.lawn);
+        buildings(list);
+        blockWalls(list);
+        trees(list);
+        lamps(list);
+        objects_.push_back({{"name", "Blocks"}, {"children", std::move(list)}});
+    }
+
+    /// Whole 2 x 2 squares of building cells take one big building, the rest one each.
+    void buildings(Json& list) {
+        std::vector<bool> used(l_.tiles.size(), false);
+        const auto free = [&](int c, int r) {
+            return tileIs(c, r, Tile::Building) && !used[static_cast<size_t>(r * l_.width + c)];
+        };
+        int n = 0;
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width; ++c) {
+                if (!free(c, r)) continue;
+                const bool big = free(c + 1, r) && free(c, r + 1) && free(c + 1, r + 1) && noise(c, r, 7) < 0.8f;
+                const int size = big ? 2 : 1;
+                for (int dr = 0; dr < size; ++dr)
+                    for (int dc = 0; dc < size; ++dc) used[static_cast<size_t>((r + dr) * l_.width + c + dc)] = true;
+                const float off = big ? 0.5f : 0;
+                building(list, ++n, x(static_cast<float>(c) + off), z(static_cast<float>(r) + off), big, c, r);
+            }
+    }
+
+    /// One invisible box per rectangle of building cells, a metre inside its pavement: a few
+    /// dozen static colliders instead of one a building, which keeps the physics step short.
+    void blockWalls(Json& list) {
+        std::vector<bool> used(l_.tiles.size(), false);
+        const auto free = [&](int c, int r) {
+            return tileIs(c, r, Tile::Building) && !used[static_cast<size_t>(r * l_.width + c)];
+        };
+        int n = 0;
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width; ++c) {
+                if (!free(c, r)) continue;
+                int w = 1, h = 1;
+                while (free(c + w, r)) ++w;
+                const auto rowFree = [&](int row) {
+                    for (int k = 0; k < w; ++k)
+                        if (!free(c + k, row)) return false;
+                    return true;
+                };
+                while (rowFree(r + h)) ++h;
+                for (int dr = 0; dr < h; ++dr)
+                    for (int dc = 0; dc < w; ++dc) used[static_cast<size_t>((r + dr) * l_.width + c + dc)] = true;
+                const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+                list.push_back({{"name", "Block " + std::to_string(++n)},
+                                {"position", vec(x(static_cast<float>(c) + (fw - 1) * 0.5f), 0, z(static_cast<float>(r) + (fh - 1) * 0.5f))},
+                                {"components", Json::array({{{"type", "BoxCollider"},
+                                                             {"size", vec(fw * kCell - 2, 20, fh * kCell - 2)},
+                                                             {"center", vec(0, 10, 0)}}})}});
+            }
+    }
+
+    void building(Json& list, int n, float bx, float bz, bool big, int c, int r) {
+        const float h = noise(c, r, 1), turn = std::floor(noise(c, r, 2) * 4) * 90;
+        const Rgb& wall = style_.walls[static_cast<size_t>(noise(c, r, 3) * static_cast<float>(style_.walls.size()))];
+        std::string piece;
+        Json scale;
+        switch (l_.district) {
+            case District::Downtown:
+                piece = big ? "tower" : "office";
+                scale = big ? vec(1.45f, 1.0f + h * 0.9f, 1.45f) : vec(0.8f, 1.1f + h * 1.2f, 0.8f);
+                break;
+            case District::Harbour:
+                if (!big && h < 0.5f) return containers(list, n, bx, bz, c, r);
+                piece = "low building";
+                scale = big ? vec(1.75f, 1.0f + h * 0.4f, 1.75f) : vec(0.8f, 0.9f + h * 0.5f, 0.8f);
+                break;
+            case District::Suburb:
+                piece = big ? "office" : "low building";
+                scale = big ? vec(1.3f, 0.55f + h * 0.3f, 1.3f) : vec(0.55f, 0.7f + h * 0.25f, 0.55f);
+                break;
+        }
+        Json b = copy(piece, "Building " + std::to_string(n));
+        b["position"] = vec(bx, 0, bz);
+        b["rotation"] = vec(0, turn, 0);
+        b["scale"] = std::move(scale);
+        // The block around it is solid as a whole (blockWalls), so the building's own box is off.
+        b["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", {{"color", colour(wall)}}}},
+                                       {{"type", "BoxCollider"}, {"enabled", false}}});
+        list.push_back(std::move(b));
+        if (l_.district == District::Suburb && !big) {
+            // A house's garden tree, in the corner away from the street.
+            Json t = copy("tree", "Garden Tree " + std::to_string(n));
+            const float sx = noise(c, r, 4) < 0.5f ? -3.6f : 3.6f, sz = noise(c, r, 5) < 0.5f ? -3.6f : 3.6f;
+            t["position"] = vec(bx + sx, 0, bz + sz);
+            list.push_back(std::move(t));
+        }
+    }
+
+    /// Containers stacked on a quay cell.
+    void containers(Json& list, int n, float bx, float bz, int c, int r) {
+        const int stacks = 2;
+        for (int s = 0; s < stacks; ++s) {
+            const int high = 1 + static_cast<int>(noise(c, r, 10 + s) * 3);
+            for (int k = 0; k < high; ++k) {
+                Json box = copy("container", "Container " + std::to_string(n) + "." + std::to_string(s * 4 + k));
+                const Rgb& rgb = kContainers[static_cast<size_t>(noise(c + k, r + s, 11) * 4)];
+                box["position"] = vec(bx, 1.3f + 2.65f * static_cast<float>(k), bz + (s == 0 ? -1.8f : 1.8f));
+                box["scale"] = vec(7.5f, 2.6f, 3.2f);
+                box["components"] = Json::array({{{"type", "MeshRenderer"}, {"material", {{"color", colour(rgb)}}}}});
+                list.push_back(std::move(box));
+            }
+        }
+    }
+
+    void trees(Json& list) {
+        int n = 0;
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width; ++c) {
+                if (!tileIs(c, r, Tile::Park)) continue;
+                for (int k = 0; k < 2; ++k) {
+                    const float ox = (noise(c, r, 20 + k) - 0.5f) * 5, oz = (noise(c, r, 30 + k) - 0.5f) * 5;
+                    Json t = copy("tree", "Tree " + std::to_string(++n));
+                    t["position"] = vec(x(static_cast<float>(c)) + ox + (k ? 1.5f : -1.5f), 0, z(static_cast<float>(r)) + oz);
+                    t["rotation"] = vec(0, noise(c, r, 40 + k) * 360, 0);
+                    list.push_back(std::move(t));
+                }
+            }
+    }
+
+    /// Lamps on the pavement where it meets a street, every other cell.
+    void lamps(Json& list) {
+        if (l_.district == District::Suburb && l_.lighting == Lighting::Day) return;
+        int n = 0;
+        for (int r = 0; r < l_.height; ++r)
+            for (int c = 0; c < l_.width; ++c) {
+                if (!tileIs(c, r, Tile::Building) && !tileIs(c, r, Tile::Plaza)) continue;
+                if ((c + r) % 2) continue;
+                for (auto [dc, dr] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+                    if (!street(c + dc, r + dr) || l_.at({c + dc, r + dr}) == Tile::Narrow) continue;
+                    const eng::Vec2 d = step({dc, dr});
+                    const eng::Vec2 at = centre({c, r}) + d * (kCell * 0.5f - 0.5f);
+                    Json lamp = copy("lamp", "Lamp " + std::to_string(++n));
+                    lamp["position"] = vec(at.x, 0, at.y);
+                    lamp["rotation"] = vec(0, yawOf(d), 0);
+                    list.push_back(std::move(lamp));
+                    break;
+                }
+            }
+    }
+
+    // --- water and the edge ---------------------------------------------------------------------
+
+    void water() {
+        Json list = Json::array();
+        int n = 0;
+        for (const auto& [r, c, len] : rowRuns([](Tile t) { return t == Tile::Water; })) {
+            const float fl = static_cast<float>(len);
+            // The deadly volume stops half a metre short of the quay, so brushing the edge is fair.
+            list.push_back({{"name", "Water " + std::to_string(++n)},
+                            {"tag", std::string(tags::Water)},
+                            {"layer", 2},
+                            {"position", vec(x(static_cast<float>(c) + (fl - 1) * 0.5f), 0.015f, z(static_cast<float>(r)))},
+                            {"scale", vec(fl, 1, 1)},
+                            {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "water"}},
+                                                        {{"type", "BoxCollider"},
+                                                         {"size", vec(kCell - 1 / fl, 3, kCell - 1)},
+                                                         {"center", vec(0, 1.5f, 0)},
+                                                         {"isTrigger", true}}})}});
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Harbour Water"}, {"children", std::move(list)}});
+    }
+
+    void edge() {
+        const float w = static_cast<float>(l_.width) * kCell, h = static_cast<float>(l_.height) * kCell;
+        Json list = Json::array();
+        const auto wall = [&](const char* name, float px, float pz, float sx, float sz) {
+            Json o = copy("wall", name);
+            o["position"] = vec(px, 0.75f, pz);
+            o["scale"] = vec(sx, 1.5f, sz);
+            list.push_back(std::move(o));
+        };
+        wall("Wall North", 0, h * 0.5f + 0.5f, w + 2, 1);
+        wall("Wall South", 0, -h * 0.5f - 0.5f, w + 2, 1);
+        wall("Wall East", w * 0.5f + 0.5f, 0, 1, h + 2);
+        wall("Wall West", -w * 0.5f - 0.5f, 0, 1, h + 2);
+        objects_.push_back({{"name", "Edge"}, {"children", std::move(list)}});
+    }
+
+    // --- placements -----------------------------------------------------------------------------
+
+    void zones() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Zone& zone : l_.zones) {
+            const int c0 = std::min(zone.from.cell.col, zone.to.cell.col), c1 = std::max(zone.from.cell.col, zone.to.cell.col);
+            const int r0 = std::min(zone.from.cell.row, zone.to.cell.row), r1 = std::max(zone.from.cell.row, zone.to.cell.row);
+            const float w = static_cast<float>(c1 - c0 + 1) * kCell, d = static_cast<float>(r1 - r0 + 1) * kCell;
+            const Rgb paint = zone.up ? Rgb{0.25f, 0.8f, 0.4f} : Rgb{0.95f, 0.55f, 0.15f};
+            list.push_back(
+                {{"name", std::string(zone.up ? "Speed Up " : "Slow Down ") + std::to_string(++n)},
+                 {"tag", std::string(zone.up ? tags::SpeedUp : tags::SpeedDown)},
+                 {"layer", 2},
+                 {"position", vec(x((static_cast<float>(c0 + c1)) * 0.5f), 0, z((static_cast<float>(r0 + r1)) * 0.5f))},
+                 {"components", Json::array({{{"type", "BoxCollider"}, {"size", vec(w, 3, d)}, {"center", vec(0, 1.5f, 0)},
+                                              {"isTrigger", true}}})},
+                 // Painted bands at the zone's edges tell the driver where it starts and ends.
+                 {"children", Json::array({band(paint, w, d, -1), band(paint, w, d, 1)})}});
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Speed Zones"}, {"children", std::move(list)}});
+    }
+
+    static Json band(const Rgb& paint, float w, float d, float side) {
+        const bool wide = w >= d;  // bands cross the zone's longer side
+        const Json at = wide ? vec(side * (w * 0.5f - 1), 0.012f, 0) : vec(0, 0.012f, side * (d * 0.5f - 1));
+        const Json size = wide ? vec(0.15f, 1, d / kCell) : vec(w / kCell, 1, 0.15f);
+        return {{"name", side < 0 ? "Band A" : "Band B"},
+                {"position", at},
+                {"scale", size},
+                {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "plane"},
+                                             {"material", {{"color", colour(paint)}, {"unlit", true}}}}})}};
+    }
+
+    /// Road works stand on the pavement at the kerb, along the street: in sight, out of the way.
+    void barriers() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            if (t.kind != "barrier") continue;
+            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const eng::Vec2 d = step(*side);
+            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + 1.0f);
+            Json b = copy("barrier", "Barrier " + std::to_string(++n));
+            b["position"] = vec(at.x, 0, at.y);
+            b["rotation"] = vec(0, yawOf(d), 0);
+            list.push_back(std::move(b));
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Road Works"}, {"children", std::move(list)}});
+    }
+
+    /// A marker's place: beside the kerb towards `side`, else the cell's centre.
+    eng::Vec2 kerb(Cell c, std::optional<std::pair<int, int>> side, float inset) const {
+        if (!side) return centre(c);
+        return centre(c) + step(*side) * (halfRoad(c) - inset);
+    }
+
+    void groups() {
+        int n = 0;
+        for (const Group& g : l_.groups) {
+            const std::string name = "Passenger Group " + std::to_string(++n);
+            groupNames_.push_back(name);
+            const auto side = pavementSide(g.pickup.cell);  // the file check made sure of one
+            const eng::Vec2 pick = kerb(g.pickup.cell, side, 2);
+            const eng::Vec2 wait = centre(g.pickup.cell) + step(*side) * (halfRoad(g.pickup.cell) + 2);
+            const eng::Vec2 drop = kerb(g.destination.cell, pavementSide(g.destination.cell), 2);
+            Json o = copy("group", name);
+            Json walkers = {{"position", vec(wait.x, 0, wait.y)}, {"rotation", vec(0, yawOf(-step(*side)), 0)}};
+            if (g.walkers == 1) {
+                o["override"]["Walkers/Walker 2"] = {{"active", false}};
+                o["override"]["Walkers/Walker 1"] = {{"position", vec(0, 0, 0)}};
+            }
+            if (g.walkers == 3) {
+                Json third = copy("walker", "Walker 3");
+                third["position"] = vec(0, 0, -1.0f);
+                walkers["children"] = Json::array({std::move(third)});
+            }
+            o["override"]["Pickup"] = {{"position", vec(pick.x, 0.02f, pick.y)}};
+            o["override"]["Walkers"] = std::move(walkers);
+            o["override"]["Destination"] = {{"position", vec(drop.x, 0.02f, drop.y)}};
+            objects_.push_back(std::move(o));
+            if (layout_) layout_->fares.push_back({pick, drop});
+        }
+    }
+
+    eng::Vec2 forward() const {
+        switch (l_.facing) {
+            case Facing::North: return {0, 1};
+            case Facing::East: return {1, 0};
+            case Facing::South: return {0, -1};
+            case Facing::West: return {-1, 0};
+        }
+        return {0, 1};
+    }
+
+    eng::Vec2 taxiAt() const {
+        const eng::Vec2 f = forward();
+        const eng::Vec2 right{f.y, -f.x};
+        return centre(l_.taxi.cell) + right * (halfRoad(l_.taxi.cell) * 0.5f);  // in the right-hand lane
+    }
+
+    void taxi() {
+        const eng::Vec2 at = taxiAt();
+        Json t = copy("taxi", std::string(names::PlayerCar));
+        t["position"] = vec(at.x, kTaxiY, at.y);
+        t["rotation"] = vec(0, yawOf(forward()), 0);
+        t["components"] = Json::array({{{"type", eng::typeName<DriveScript>()},
+                                        {"numberOfPassengers", static_cast<int>(l_.groups.size())}}});
+        objects_.push_back(std::move(t));
+        if (layout_) layout_->taxi = at;
+    }
+
+    /// The walker holder the taxi job looks for, with the level's bystanders; one stands at
+    /// the start when the level places none.
+    void people() {
+        Json list = Json::array();
+        int n = 0;
+        const auto add = [&](eng::Vec2 at, float yaw) {
+            Json b = copy("bystander", "Bystander " + std::to_string(++n));
+            b["position"] = vec(at.x, 0, at.y);
+            b["rotation"] = vec(0, yaw, 0);
+            list.push_back(std::move(b));
+        };
+        for (const Thing& t : l_.things)
+            if (t.kind == "bystander") add(centre(t.spot.cell), noise(t.spot.cell.col, t.spot.cell.row) * 360);
+        if (list.empty())
+            if (const auto side = pavementSide(l_.taxi.cell))
+                add(centre(l_.taxi.cell) + step(*side) * (halfRoad(l_.taxi.cell) + 2.5f), yawOf(-step(*side)) + 45);
+        objects_.push_back({{"name", "Passengers"}, {"tag", std::string(tags::Passengers)}, {"children", std::move(list)}});
+    }
+
+    void hud() {
+        Json roster = Json::array();
+        for (const std::string& g : groupNames_) roster.push_back(g);
+        Json earnings = copy("earnings", "Earnings HUD");
+        objects_.push_back({{"name", std::string(names::HudCamera)},
+                            {"components", Json::array({{{"type", eng::typeName<HudCameraScript>()},
+                                                         {"EarningText", "./Earnings HUD/Earnings Panel/Earnings"},
+                                                         {"dollarSign", "./Earnings HUD/Dollar Sign"},
+                                                         {"Vehicle", std::string(names::PlayerCar)},
+                                                         {"passengersArray", std::move(roster)}}})},
+                            {"children", Json::array({std::move(earnings)})}});
+        objects_.push_back(copy("controls", "Driving Controls"));
+        // The driver's HUD (guidance, fare meter, speed, horn, hold ring) and the music.
+        objects_.push_back(copy("taxi hud", "Taxi HUD"));
+        objects_.push_back({{"name", "Music"},
+                            {"components", Json::array({{{"type", "AudioSource"}, {"clip", "music_drive"}, {"volume", 0.5},
+                                                         {"loop", true}, {"music", true}},
+                                                        {{"type", "GameMusic"}}})}});
+    }
+
+    void camera() {
+        const eng::Vec2 f = forward(), at = taxiAt() - f * 6.0f;
+        const bool dusk = l_.lighting == Lighting::Dusk;
+        const Rgb sky = dusk ? Rgb{0.93f, 0.6f, 0.45f} : Rgb{0.53f, 0.72f, 0.88f};
+        objects_.push_back({{"name", "Main Camera"},
+                            {"tag", std::string(tags::MainCamera)},
+                            {"position", vec(at.x, 2.7f, at.y)},
+                            {"rotation", vec(10, yawOf(f), 0)},
+                            {"components", Json::array({{{"type", "Camera"}, {"fieldOfView", 60}, {"farClip", 400},
+                                                         {"clearColor", colour(sky)},
+                                                         {"fogStart", dusk ? 50 : 60}, {"fogEnd", dusk ? 190 : 220}},
+                                                        {{"type", "SmoothFollowCSharp"}, {"distance", 6}, {"height", 1.5}}})}});
+    }
+
+    void light() {
+        const bool dusk = l_.lighting == Lighting::Dusk;
+        objects_.push_back({{"name", "Directional Light"},
+                            {"rotation", dusk ? vec(18, 70, 0) : vec(50, -30, 0)},
+                            {"components", Json::array({{{"type", "Light"},
+                                                         {"color", dusk ? Json::array({1, 0.7, 0.5, 1}) : Json::array({1, 0.97, 0.9, 1})},
+                                                         {"intensity", dusk ? 0.85 : 1.0},
+                                                         {"ambient", dusk ? Json::array({0.4, 0.36, 0.48, 1})
+                                                                          : Json::array({0.45, 0.47, 0.52, 1})}}})}});
+    }
+
+    void finish() {
+        const eng::Vec2 at = centre(l_.finish.cell);
+        if (layout_) layout_->finish = at;
+        Json f = copy("finish", "Finish");
+        if (f.is_null()) {
+            // Until the level flow's finish gate exists: the trigger and a ring with a flag.
+            f = {{"name", "Finish"},
+                 {"tag", std::string(tags::CompletePoint)},
+                 {"components", Json::array({{{"type", "BoxCollider"}, {"size", vec(8, 3, 8)}, {"center", vec(0, 1.5f, 0)},
+                                              {"isTrigger", true}},
+                                             {{"type", "MeshRenderer"}, {"mesh", "marker_ring"},
+                                              {"material", {{"color", Json::array({0.2, 0.6, 1, 1})}, {"unlit", true}}}}})},
+                 {"children", Json::array({{{"name", "Flag"}, {"position", vec(0, 1.5f, 0)}, {"scale", vec(0.1f, 3, 0.1f)},
+                                            {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "cube"},
+                                                                         {"material", {{"color", colour({0.95f, 0.95f, 0.95f})}}}}})}}})}};
+        }
+        f["position"] = vec(at.x, 0, at.y);
+        objects_.push_back(std::move(f));
+    }
+
+    /// Placements whose pieces have no template yet are left out; the log says which.
+    void missing() {
+        const auto want = [&](bool used, const char* piece) {
+            if (used && templateOf(piece).empty()) absent_.insert(piece);
+        };
+        want(!l_.traffic.empty(), "traffic car");
+        want(!l_.checkpoints.empty(), "checkpoints");
+        want(l_.helicopter.has_value(), "helicopter");
+        want(l_.timeLimit > 0, "level flow");
+        for (const Thing& t : l_.things)
+            if (t.kind != "barrier" && t.kind != "bystander") want(true, t.kind.c_str());
+        want(true, "level flow");
+        absent_.erase("finish");  // built in place above
+        if (absent_.empty()) return;
+        std::string list;
+        for (const std::string& a : absent_) list += (list.empty() ? "" : ", ") + a;
+        eng::log().info(kLog, "{}: built without {} (no template yet)", l_.label, list);
+    }
+
+    const Level& l_;
+    Style style_;
+    LevelLayout* layout_;
+    Json objects_ = Json::array();
+    std::vector<std::string> groupNames_;
+    std::set<std::string> absent_;
+    int railings_ = 0;
+};
+
+}  // namespace
+
+Json buildLevelScene(const Level& level, LevelLayout* layout) { return Builder(level, layout).build(); }
+
+void registerLevelFormat() {
+    eng::scene::registerSceneFormat(".level", [](const eng::scene::SourceText& src, const eng::scene::LoadLimits&) {
+        const Level level = parseLevel(src);
+        return eng::scene::SourceDoc{src.label + " (as built)", buildLevelScene(level)};
+    });
+}
+
+}  // namespace game::levels

@@ -1,0 +1,5 @@
+#pragma once
+// Level files (content/levels/*.level) as scenes: the ".level" scene format.
+namespace game {
+void registerLevelFiles();
+}

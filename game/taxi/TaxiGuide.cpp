@@ -1,0 +1,183 @@
+#include "game/taxi/TaxiGuide.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/ui/layout.h"
+#include "game/state/contract.h"
+
+namespace game {
+
+namespace {
+constexpr double kReplanSeconds = 0.5;  // real seconds between route plans
+constexpr float kRouteDotSpacing = 7;   // metres between the route's dots on the map
+constexpr float kMapBorder = 2;         // reference pixels
+constexpr float kPanelTimeScale = 0.1f;  // below this a panel covers the game
+
+eng::Vec2 flat(const eng::Vec3& p) { return {p.x, p.z}; }
+
+eng::Vec4 goalColour(TaxiGuide::Goal g) {
+    switch (g) {
+        case TaxiGuide::Goal::Pickup: return {1, 0.8f, 0.1f, 1};
+        case TaxiGuide::Goal::Dropoff: return {0.35f, 0.95f, 0.35f, 1};
+        case TaxiGuide::Goal::Finish: return {0.25f, 0.65f, 1, 1};
+        case TaxiGuide::Goal::None: break;
+    }
+    return {1, 1, 1, 0};
+}
+
+/// The nearest of `candidates` to `from` on the ground.
+eng::GameObject* nearest(const std::vector<eng::GameObject*>& candidates, const eng::Vec3& from) {
+    eng::GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (eng::GameObject* o : candidates) {
+        const float d = glm::distance(flat(o->position()), flat(from));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+std::string TaxiGuide::describeGoal(Goal goal, float metres) {
+    const char* word = goal == Goal::Pickup ? "Pickup" : goal == Goal::Dropoff ? "Drop-off" : goal == Goal::Finish ? "Finish" : "";
+    if (!*word) return {};
+    char buf[48];
+    if (metres >= 1000) std::snprintf(buf, sizeof buf, "%s %.1f km", word, static_cast<double>(metres) / 1000);
+    else std::snprintf(buf, sizeof buf, "%s %d m", word, static_cast<int>(std::lround(metres)));
+    return buf;
+}
+
+void TaxiGuide::firstFrame() {
+    if (!taxi) taxi = find(names::PlayerCar);
+    router_.emplace(RoadRouter::fromScene(scene()));
+    // The map shows the whole street grid, square, with a street's width to spare round it.
+    eng::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const RoadTile& t : router_->tiles()) {
+        lo = glm::min(lo, t.min);
+        hi = glm::max(hi, t.max);
+    }
+    if (router_->tiles().empty()) lo = hi = eng::Vec2(0);
+    const float side = std::max({hi.x - lo.x, hi.y - lo.y, 20.0f}) + 10;
+    worldMin_ = (lo + hi) * 0.5f - eng::Vec2(side / 2);
+    worldSpan_ = eng::Vec2(side);
+}
+
+void TaxiGuide::tick() {
+    eng::OperationScope op;
+    chooseTarget();
+    if (distanceText) {
+        distanceText->text = describeGoal(goal_, distance_);
+        // The label takes the target's colour, lightened to stay readable on its dark panel.
+        distanceText->color = glm::mix(goalColour(goal_), eng::Vec4(1), 0.35f);
+    }
+    if (goal_ != Goal::None && time().realNow - routePlannedAt_ >= kReplanSeconds) planRoute();
+}
+
+void TaxiGuide::chooseTarget() {
+    const Goal before = goal_;
+    goal_ = Goal::None;
+    target_ = nullptr;
+    distance_ = 0;
+    if (!taxi) return;
+    const eng::Vec3 at = taxi->position();
+    // An active destination marker means a fare is aboard (they show from the pick to the drop).
+    if (eng::GameObject* o = nearest(scene().findAllWithTag(tags::PassengerEnd), at)) {
+        goal_ = Goal::Dropoff;
+        target_ = o;
+    } else if (eng::GameObject* p = nearest(scene().findAllWithTag(tags::PassengerStart), at)) {
+        goal_ = Goal::Pickup;
+        target_ = p;
+    } else if (eng::GameObject* f = scene().findWithTag(tags::CompletePoint).get()) {
+        goal_ = Goal::Finish;
+        target_ = f;
+    } else if (eng::GameObject* e = scene().findWithTag(tags::EndPoint).get()) {
+        goal_ = Goal::Finish;
+        target_ = e;
+    }
+    if (target_) distance_ = glm::distance(flat(target_->position()), flat(at));
+    if (goal_ != before) routePlannedAt_ = -1;  // a new target: plan at once
+}
+
+void TaxiGuide::planRoute() {
+    routePlannedAt_ = time().realNow;
+    route_ = {};
+    if (!router_ || !taxi || !target_ || router_->tileCount() == 0) return;
+    route_ = router_->plan(taxi->position(), taxi->forward(), target_->position());
+}
+
+eng::Vec2 TaxiGuide::toMap(const eng::Vec3& world, const eng::Rect& frame) const {
+    const eng::Vec2 t = (flat(world) - worldMin_) / worldSpan_;
+    // North (+z) is up on the map; GUI space runs y down.
+    return {frame.x + t.x * frame.width, frame.y + (1 - t.y) * frame.height};
+}
+
+void TaxiGuide::gui() {
+    // Paused, or behind a result panel (the game slowed a hundredfold): the panels have the screen.
+    if (!showMap || !taxi || engine().timeScale() < kPanelTimeScale) return;
+    eng::OperationScope op;
+    drawMap();
+}
+
+void TaxiGuide::drawMap() {
+    eng::ImmediateGui& g = engine().gui();
+    const glm::ivec2 screen = platform().screenSize();
+    const float k = eng::UiScreen::of(screen).scale;
+    const float side = mapSize * k;
+    const eng::Rect frame{static_cast<float>(screen.x) - (mapMargin.x + mapSize) * k, mapMargin.y * k, side, side};
+    const float b = kMapBorder * k;
+    g.setDepth(5);
+    g.setColor({1, 1, 1, 0.85f});
+    g.drawTexture({frame.x - b, frame.y - b, side + 2 * b, side + 2 * b}, "white");
+    g.setColor({0.16f, 0.24f, 0.17f, 0.92f});
+    g.drawTexture(frame, "white");
+
+    g.setColor({0.62f, 0.64f, 0.68f, 1});
+    for (const RoadTile& t : router_->tiles()) {
+        const eng::Vec2 a = toMap({t.min.x, 0, t.max.y}, frame), c = toMap({t.max.x, 0, t.min.y}, frame);
+        g.drawTexture({a.x, a.y, std::max(c.x - a.x, 1.0f), std::max(c.y - a.y, 1.0f)}, "white");
+    }
+
+    const eng::Vec4 colour = goalColour(goal_);
+    if (route_.found) {
+        g.setColor({colour.r, colour.g, colour.b, 0.9f});
+        const float dot = 4 * k;
+        float carried = 0;
+        for (size_t i = 1; i < route_.points.size(); ++i) {
+            const eng::Vec3 from = route_.points[i - 1], to = route_.points[i];
+            const float length = glm::distance(flat(from), flat(to));
+            for (float s = kRouteDotSpacing - carried; s < length; s += kRouteDotSpacing) {
+                const eng::Vec2 p = toMap(from + (to - from) * (s / length), frame);
+                g.drawTexture({p.x - dot / 2, p.y - dot / 2, dot, dot}, "circle");
+            }
+            carried = std::fmod(carried + length, kRouteDotSpacing);
+        }
+    }
+    if (target_) {
+        // The target pulses gently so the eye finds it.
+        const float pulse = 1 + 0.15f * std::sin(static_cast<float>(time().realNow) * 5);
+        const float r = 6 * k * pulse;
+        const eng::Vec2 p = toMap(target_->position(), frame);
+        g.setColor({0, 0, 0, 0.6f});
+        g.drawTexture({p.x - r - k, p.y - r - k, 2 * r + 2 * k, 2 * r + 2 * k}, "circle");
+        g.setColor(colour);
+        g.drawTexture({p.x - r, p.y - r, 2 * r, 2 * r}, "circle");
+    }
+    const eng::Vec2 car = toMap(taxi->position(), frame);
+    const float s = 17 * k, o = 3 * k;
+    g.rotateAroundPivot(taxi->eulerAngles().y, car);
+    g.setColor({0, 0, 0, 0.7f});
+    g.drawTexture({car.x - s / 2 - o / 2, car.y - s / 2 - o / 2, s + o, s + o}, "arrow_up");
+    g.setColor({1, 1, 1, 1});
+    g.drawTexture({car.x - s / 2, car.y - s / 2, s, s}, "arrow_up");
+    g.setMatrix(glm::mat3(1));
+}
+
+void TaxiGuide::describe(eng::TypeBuilder<TaxiGuide>& t) {
+    ENG_FIELDS(t, distanceText, taxi, mapSize, mapMargin, showMap);
+}
+
+}  // namespace game

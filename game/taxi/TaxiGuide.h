@@ -1,0 +1,59 @@
+#pragma once
+// Guidance for the driver: which way the job goes now and how far. The target is the taxi's
+// next stop: the nearest waiting pickup while the taxi is empty, the destination while a fare
+// is aboard, and the level's finish once every group is served. The HUD label reads
+// "Pickup 120 m"; a small map in the top-right corner shows the streets, the taxi (an arrow
+// turned with it), the target, and the way there along the streets.
+//
+// The target is the point the route arrows face too: straight-line distance and bearing, so
+// the label, the map and the arrows always agree.
+#include <optional>
+
+#include "engine/runtime/script.h"
+#include "engine/ui/widgets.h"
+#include "game/taxi/road_router.h"
+
+namespace game {
+
+class TaxiGuide : public eng::Script {
+public:
+    enum class Goal { None, Pickup, Dropoff, Finish };
+
+    /// "Pickup 120 m"; empty when there is nowhere to go.
+    eng::Ref<eng::Text> distanceText;
+    /// The player's taxi; the object named "NewCar_Lighting" when not set.
+    eng::Ref<eng::GameObject> taxi;
+    /// The map's side and its gap from the screen's top-right corner, reference pixels.
+    float mapSize = 124;
+    eng::Vec2 mapMargin{12, 70};
+    bool showMap = true;
+
+    void firstFrame() override;
+    void tick() override;
+    void gui() override;
+
+    Goal goal() const { return goal_; }
+    eng::GameObject* target() const { return target_.get(); }
+    /// Metres on the ground from the taxi to the target (0 without one).
+    float distance() const { return distance_; }
+    /// The label's words for a goal and distance, e.g. "Drop-off 85 m", "Finish 1.2 km".
+    static std::string describeGoal(Goal goal, float metres);
+
+    static void describe(eng::TypeBuilder<TaxiGuide>& t);
+
+private:
+    void chooseTarget();
+    void planRoute();
+    void drawMap();
+    eng::Vec2 toMap(const eng::Vec3& world, const eng::Rect& frame) const;
+
+    Goal goal_ = Goal::None;
+    eng::Ref<eng::GameObject> target_;
+    float distance_ = 0;
+    std::optional<RoadRouter> router_;
+    RoadRoute route_;
+    double routePlannedAt_ = -1;
+    eng::Vec2 worldMin_{0}, worldSpan_{1};
+};
+
+}  // namespace game

@@ -1,0 +1,164 @@
+// Level files: what the reader accepts, and every kind of mistake reported at its line and
+// column, with nothing built.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/levels/level_file.h"
+
+namespace {
+
+using game::levels::Level;
+using game::levels::parseLevel;
+
+// A small valid level; the broken snippets below are edits of it. Line numbers matter.
+const std::string kGood = R"(title     Test Town
+objective Drive.
+district  suburb
+lighting  dusk
+time      120
+// a comment line
+map
+#########
+#.A....F#
+#.##*##.#
+#.##~##.#
+#S...B..#
+#########
+
+taxi   S north
+group  A -> B
+finish F
+barrier 4,2
+)";
+
+struct Edit {
+    std::string from, to;
+};
+
+std::string edited(std::vector<Edit> edits) {
+    std::string s = kGood;
+    for (const Edit& e : edits) {
+        const size_t at = s.find(e.from);
+        if (at == std::string::npos) ADD_FAILURE() << "the base level has no \"" << e.from << "\"";
+        else s.replace(at, e.from.size(), e.to);
+    }
+    return s;
+}
+
+TEST(LevelFile, ReadsTheMapMarksAndPlacements) {
+    const Level l = parseLevel({"test.level", kGood});
+    EXPECT_EQ(l.title, "Test Town");
+    EXPECT_EQ(l.district, game::levels::District::Suburb);
+    EXPECT_EQ(l.lighting, game::levels::Lighting::Dusk);
+    EXPECT_EQ(l.timeLimit, 120);
+    EXPECT_EQ(l.width, 9);
+    EXPECT_EQ(l.height, 6);
+    EXPECT_EQ(l.taxi.cell, (game::levels::Cell{1, 4}));
+    ASSERT_EQ(l.groups.size(), 1u);
+    EXPECT_EQ(l.groups[0].pickup.cell, (game::levels::Cell{2, 1}));
+    EXPECT_EQ(l.groups[0].destination.cell, (game::levels::Cell{5, 4}));
+    EXPECT_EQ(l.finish.cell, (game::levels::Cell{7, 1}));
+    // Marks stand on the street they belong to; the map's other cells keep their tiles.
+    EXPECT_EQ(l.at({2, 1}), game::levels::Tile::Street);
+    EXPECT_EQ(l.at({4, 3}), game::levels::Tile::Water);
+    EXPECT_EQ(l.at({4, 2}), game::levels::Tile::Park);
+}
+
+TEST(LevelFile, ReadsEveryPlacementKind) {
+    const Level l = parseLevel({"test.level", edited({{"finish F\n",
+                                                       "finish F\n"
+                                                       "traffic 2,2 8,2 8,5 2,5 cars 2 speed 8 trucks\n"
+                                                       "zone speeddown 3,2 5,2\n"
+                                                       "prop bench1 4,2 5,2\n"
+                                                       "pickup 3,5\n"
+                                                       "hazard 6,5\n"
+                                                       "checkpoints 4,2 8,3\n"
+                                                       "helicopter 5,3\n"
+                                                       "bystander 5,3\n"
+                                                       "group 3,2 -> 4,5 walkers 3\n"}})});
+    ASSERT_EQ(l.traffic.size(), 1u);
+    EXPECT_EQ(l.traffic[0].corners.size(), 4u);
+    EXPECT_EQ(l.traffic[0].cars, 2);
+    EXPECT_TRUE(l.traffic[0].trucks);
+    ASSERT_EQ(l.zones.size(), 1u);
+    EXPECT_FALSE(l.zones[0].up);
+    EXPECT_EQ(l.things.size(), 6u);  // road works, two props, a pickup, a hazard, a bystander
+    EXPECT_EQ(l.checkpoints.size(), 2u);
+    ASSERT_TRUE(l.helicopter.has_value());
+    ASSERT_EQ(l.groups.size(), 2u);
+    EXPECT_EQ(l.groups[1].walkers, 3);
+}
+
+struct Broken {
+    const char* what;
+    std::vector<Edit> edits;
+    const char* where;
+    const char* message;  // a part of the message
+};
+
+TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
+    const Broken cases[] = {
+        {"unknown tile", {{"#.##~##.#", "#.##?##.#"}}, "line 11, column 5", "unknown tile '?'"},
+        {"ragged row", {{"#.##*##.#", "#.##*##."}}, "line 10, column 9", "this row is 8 cells wide, the first one 9"},
+        {"mark twice", {{"#S...B..#", "#S.A.B..#"}}, "line 12, column 4", "mark 'A' is already at 3,2"},
+        {"space in a row", {{"#.##*##.#", "#.## ##.#"}}, "line 10, column 6", "cannot hold spaces"},
+        {"off the map", {{"group  A -> B", "group  A -> 12,3"}}, "line 16, column 13", "destination 12,3 is off the map"},
+        {"destination on a building", {{"group  A -> B", "group  A -> 3,3"}}, "line 16, column 13",
+         "destination 3,3 is on a building ('#'); it must be on a street"},
+        {"taxi in the water", {{"taxi   S north", "taxi   5,4 north"}}, "line 15, column 8", "the taxi 5,4 is on water"},
+        {"no road reaches",
+         {{"#.##~##.#", "#~##~##~#"}, {"taxi   S north", "taxi   S east"}},
+         "line 16, column 8",
+         "no street from the taxi at S reaches pickup A"},
+        {"finish cut off", {{"#.A....F#", "#.A...~F#"}, {"#.##*##.#", "#.##*##~#"}}, "line 17, column 8",
+         "no street from the taxi at S reaches the finish F"},
+        {"dead-end pickup", {{"#.##*##.#", "#.#.*##.#"}, {"group  A -> B", "group  4,3 -> B"}}, "line 16, column 8",
+         "pickup 4,3 is at a crossing, a corner or a dead end"},
+        {"stop at a corner", {{"group  A -> B", "group  2,2 -> B"}}, "line 16, column 8", "pickup 2,2 is at a crossing"},
+        {"taxi facing a kerb", {{"taxi   S north", "taxi   S west"}}, "line 15, column 10", "facing the kerb"},
+        {"unknown mark", {{"finish F", "finish Q"}}, "line 17, column 8", "no mark 'Q' in the map"},
+        {"not a spot", {{"finish F", "finish here"}}, "line 17, column 8", "neither a mark"},
+        {"unknown line", {{"finish F\n", "finish F\ntarffic A B\n"}}, "line 18, column 1", "unknown line \"tarffic\""},
+        {"no arrow", {{"group  A -> B", "group  A B"}}, "line 16, column 10", "expected \"->\""},
+        {"pickup is its destination", {{"group  A -> B", "group  A -> A"}}, "line 16, column 13", "the destination is the pickup"},
+        {"too many walkers", {{"group  A -> B", "group  A -> B walkers 5"}}, "line 16, column 23", "5 is out of range 1 to 3"},
+        {"not a number", {{"time      120", "time      soon"}}, "line 5, column 11", "expected a whole number"},
+        {"unknown district", {{"district  suburb", "district  uptown"}}, "line 3, column 11", "\"uptown\" is not one of"},
+        {"unknown facing", {{"taxi   S north", "taxi   S up"}}, "line 15, column 10", "\"up\" is not one of north"},
+        {"twice", {{"lighting  dusk", "lighting  dusk\nlighting  day"}}, "line 5, column 1", "\"lighting\" is given twice"},
+        {"unknown prop", {{"finish F\n", "finish F\nprop bench9 A\n"}}, "line 18, column 6", "unknown prop \"bench9\""},
+        {"crooked traffic leg", {{"finish F\n", "finish F\ntraffic A B\n"}}, "line 18, column 11", "must run along one street"},
+        {"traffic through a block", {{"finish F\n", "finish F\ntraffic 3,2 3,5\n"}}, "line 18, column 13",
+         "leaves the street at 3,3 (a building)"},
+        {"lonely traffic corner", {{"finish F\n", "finish F\ntraffic A\n"}}, "line 18, column 1", "at least two corners"},
+        {"no finish", {{"finish F\n", ""}}, "line 18, column 1", "the level has no finish"},
+        {"no road works", {{"barrier 4,2\n", ""}}, "line 18, column 1", "the level has no road works"},
+        {"no group", {{"group  A -> B\n", ""}}, "line 18, column 1", "no passenger group"},
+        {"value missing", {{"finish F", "finish"}}, "line 17, column 8", "\"finish\" needs where the finish is"},
+        {"second map", {{"taxi   S north", "map\n###\n###\n###\n\ntaxi   S north"}}, "line 15, column 1", "a second map"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            parseLevel({"test.level", edited(c.edits)});
+            ADD_FAILURE() << "read without an error";
+        } catch (const eng::scene::DataException& e) {
+            EXPECT_EQ(e.error().file, "test.level");
+            EXPECT_EQ(e.error().where, c.where) << e.error().line();
+            EXPECT_NE(e.error().message.find(c.message), std::string::npos) << e.error().line();
+        }
+    }
+}
+
+TEST(LevelFile, StreetPathsFollowTheStreets) {
+    const Level l = parseLevel({"test.level", kGood});
+    const auto path = game::levels::streetPath(l, {1, 4}, {7, 1});
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.size(), 10u);  // 3 up and 6 across, or the other way round
+    for (const auto& c : path) EXPECT_TRUE(l.streetAt(c));
+    EXPECT_TRUE(game::levels::streetPath(l, {1, 4}, {4, 3}).empty());  // water
+}
+
+}  // namespace

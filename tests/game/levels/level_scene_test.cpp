@@ -1,0 +1,127 @@
+// A level file built into a scene: the tile map becomes streets the autopilot can route on,
+// water that fails the level, and the taxi job's objects where the placements put them.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics.h"
+#include "engine/scene/content_files.h"
+#include "engine/scene/scene_loader.h"
+#include "game/levels/level_file.h"
+#include "game/state/contract.h"
+#include "game/taxi/DriveScript.h"
+#include "game/taxi/HudCameraScript.h"
+#include "game/taxi/road_router.h"
+#include "support/taxi_fixture.h"
+
+namespace {
+
+const std::string kLevel = R"(title     Harbour Test
+district  harbour
+lighting  dusk
+map
+~~~~~~~~~
+~~~=~~~~~
+###.#####
+#.A....F#
+#.##*##.#
+#S...B..#
+#########
+
+taxi   S north
+group  A -> B walkers 1
+group  B -> 8,5
+finish F
+zone   speedup 3,6 6,6
+barrier 4,4
+)";
+
+struct LevelScene : ::testing::Test {
+    LevelScene() { eng::log().clearCaptured(); }
+    testing_support::GameTypes types;
+    testing_support::EngineFixture f;
+    eng::scene::ContentTemplates templates{TAXI_CONTENT_DIR};
+
+    // The scene is built but not started, so look objects up by path and tag among all of them.
+    static std::vector<eng::GameObject*> tagged(const eng::Scene& s, std::string_view tag) {
+        std::vector<eng::GameObject*> out;
+        for (eng::GameObject* o : s.allObjects())
+            if (o->compareTag(tag)) out.push_back(o);
+        return out;
+    }
+
+    std::unique_ptr<eng::Scene> build(const std::string& text) {
+        return eng::buildSceneFromText(f.engine, "Test", -1, {"test.level", text}, templates);
+    }
+};
+
+TEST_F(LevelScene, PlacesTheTaxiJobWhereTheMapSays) {
+    auto scene = build(kLevel);
+    ASSERT_TRUE(scene) << (eng::log().captured().empty() ? "" : eng::log().captured().back());
+    const game::levels::Level level = game::levels::parseLevel({"test.level", kLevel});
+
+    eng::GameObject* taxi = scene->findPath(game::names::PlayerCar).get();
+    ASSERT_TRUE(taxi);
+    const game::DriveScript* drive = taxi->getComponent<game::DriveScript>().get();
+    ASSERT_TRUE(drive);
+    EXPECT_EQ(drive->numberOfPassengers, 2);
+    // In the right-hand lane of the S cell, heading north.
+    EXPECT_NEAR(taxi->position().x, level.worldX(1) + 2.5f, 1e-3f);
+    EXPECT_NEAR(taxi->position().z, level.worldZ(5), 1e-3f);
+
+    const game::HudCameraScript* hud = scene->findPath(game::names::HudCamera)->getComponent<game::HudCameraScript>().get();
+    ASSERT_TRUE(hud);
+    ASSERT_EQ(hud->passengersArray.size(), 2u);
+    EXPECT_EQ(hud->passengersArray[0]->name(), "Passenger Group 1");
+    ASSERT_EQ(tagged(*scene, game::tags::Passengers).size(), 1u);
+
+    // Group 1's pickup lies at A's kerb towards the block south of it; its one walker waits on
+    // that pavement.
+    eng::GameObject* group = scene->findPath("Passenger Group 1").get();
+    const eng::Vec3 pickup = scene->findPath("Passenger Group 1/Pickup")->position();
+    EXPECT_NEAR(pickup.x, level.worldX(2), 1e-3f);
+    EXPECT_NEAR(pickup.z, level.worldZ(3) - 3, 1e-3f);
+    EXPECT_LT(scene->findPath("Passenger Group 1/Walkers")->position().z, level.worldZ(3) - 5);
+    EXPECT_FALSE(scene->findPath("Passenger Group 1/Walkers/Walker 2")->activeSelf());
+    EXPECT_EQ(group->child(game::children::WalkerHolder)->name(), "Walkers");
+
+    ASSERT_EQ(tagged(*scene, game::tags::CompletePoint).size(), 1u);
+    eng::GameObject* finish = tagged(*scene, game::tags::CompletePoint)[0];
+    EXPECT_NEAR(finish->position().x, level.worldX(7), 1e-3f);
+    EXPECT_TRUE(finish->getComponent<eng::Collider>()->isTrigger());
+
+    // Water is a trigger wherever there is water, but not on the bridge.
+    const auto water = tagged(*scene, game::tags::Water);
+    ASSERT_FALSE(water.empty());
+    for (eng::GameObject* w : water) {
+        EXPECT_TRUE(w->getComponent<eng::Collider>()->isTrigger());
+        EXPECT_GT(std::abs(w->position().x - level.worldX(3)) + std::abs(w->position().z - level.worldZ(1)), 1.0f)
+            << w->name() << " covers the bridge";
+    }
+    ASSERT_EQ(tagged(*scene, game::tags::SpeedUp).size(), 1u);
+}
+
+TEST_F(LevelScene, TheStreetsAreOneNetworkTheRouterDrives) {
+    f.engine.setBuildList({"Test"});
+    f.engine.setSceneLoader([this](eng::Engine&, const std::string&, int) { return build(kLevel); });
+    ASSERT_TRUE(f.engine.loadSceneNow("Test"));
+    eng::Scene* scene = f.engine.scene();
+    const game::RoadRouter router = game::RoadRouter::fromScene(*scene);
+    // Straight stretches are one tile each, crossings and corners one each.
+    EXPECT_LT(router.tileCount(), 14u);
+    const eng::Vec3 taxi = scene->findPath(game::names::PlayerCar)->position();
+    for (const char* marker : {"Passenger Group 1/Pickup", "Passenger Group 1/Destination", "Passenger Group 2/Destination"}) {
+        const game::RoadRoute r = router.plan(taxi, {0, 0, 1}, scene->findPath(marker)->position());
+        EXPECT_TRUE(r.found) << marker;
+    }
+}
+
+TEST_F(LevelScene, ABrokenLevelBuildsNothingAndSaysWhere) {
+    std::string broken = kLevel;
+    broken.replace(broken.find("#S...B..#"), 9, "#S..XB..#");
+    broken.replace(broken.find("finish F"), 8, "finish Z");
+    EXPECT_EQ(build(broken), nullptr);
+    ASSERT_FALSE(eng::log().captured().empty());
+    EXPECT_NE(eng::log().captured().back().find("test.level: line 16, column 8: no mark 'Z' in the map"), std::string::npos)
+        << eng::log().captured().back();
+}
+
+}  // namespace

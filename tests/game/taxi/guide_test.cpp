@@ -1,0 +1,138 @@
+// The driver's guidance and the live fare meter on the tiny taxi level: the target follows the
+// job (pickup, destination, finish), the label reads its distance, the meter counts each fare.
+#include <gtest/gtest.h>
+
+#include "game/state/keys.h"
+#include "game/taxi/FareMeter.h"
+#include "game/taxi/HoldRing.h"
+#include "game/taxi/TaxiGuide.h"
+#include "support/taxi_fixture.h"
+
+namespace {
+
+using Goal = game::TaxiGuide::Goal;
+using testing_support::framesIn;
+
+struct GuideTest : testing_support::TaxiJob {
+    GuideTest() {
+        f.prefs->setInt(game::keys::Earning, 900);  // saved before the level starts
+        eng::GameObject& hud = f.scene.createObject("Taxi HUD");
+        label = &f.scene.createObject("Distance", &hud).addComponent<eng::Text>();
+        meterLabel = &f.scene.createObject("Total", &hud).addComponent<eng::Text>();
+        popLabel = &f.scene.createObject("Pop", &hud).addComponent<eng::Text>();
+        guide = &hud.addComponent<game::TaxiGuide>();
+        guide->distanceText = label;
+        guide->showMap = false;
+        meter = &hud.addComponent<game::FareMeter>();
+        meter->meterText = meterLabel;
+        meter->popText = popLabel;
+        finish = &f.scene.createObject("Finish");
+        finish->setTag(std::string(game::tags::CompletePoint));
+        finish->setPosition({0, 0, -100});
+    }
+    eng::Text* label = nullptr;
+    eng::Text* meterLabel = nullptr;
+    eng::Text* popLabel = nullptr;
+    game::TaxiGuide* guide = nullptr;
+    game::FareMeter* meter = nullptr;
+    eng::GameObject* finish = nullptr;
+};
+
+TEST_F(GuideTest, TheTargetFollowsTheJobAndTheLabelReadsItsDistance) {
+    t.taxi->setPosition({33, 0.5f, 4});  // 7.1 m from the pickup at x = 40, 13.6 m from x = 20
+    f.frames(1);
+    EXPECT_EQ(guide->goal(), Goal::Pickup);
+    EXPECT_EQ(guide->target(), t.groups[2].start);
+    t.taxi->setPosition({26, 0.5f, 4});
+    f.frames(1);
+    EXPECT_EQ(guide->target(), t.groups[1].start);
+    EXPECT_NEAR(guide->distance(), std::hypot(6.0f, 4.0f), 1e-3f);
+    EXPECT_EQ(label->text, "Pickup 7 m");
+
+    pickUp(0);  // a fare aboard: its destination, however near another pickup is
+    EXPECT_EQ(guide->goal(), Goal::Dropoff);
+    EXPECT_EQ(guide->target(), t.groups[0].end);
+    boarded();
+    t.taxi->setPosition({0, 0.5f, 0});
+    f.frames(1);
+    EXPECT_EQ(label->text, "Drop-off 60 m");
+
+    t.away();
+    f.frames(1);
+    for (int g = 0; g < 3; ++g) deliver(g);
+    t.taxi->setPosition({0, 0.5f, 0});
+    f.frames(1);
+    EXPECT_EQ(guide->goal(), Goal::Finish);
+    EXPECT_EQ(label->text, "Finish 100 m");
+
+    finish->setActive(false);
+    f.frames(1);
+    EXPECT_EQ(guide->goal(), Goal::None);
+    EXPECT_EQ(label->text, "");
+}
+
+TEST(GuideWords, ReadAsAPlayerSaysThem) {
+    const std::pair<std::pair<Goal, float>, const char*> cases[] = {
+        {{Goal::Pickup, 0.4f}, "Pickup 0 m"},     {{Goal::Dropoff, 85.5f}, "Drop-off 86 m"},
+        {{Goal::Finish, 999.4f}, "Finish 999 m"}, {{Goal::Finish, 1234}, "Finish 1.2 km"},
+        {{Goal::None, 12}, ""},
+    };
+    for (const auto& [in, words] : cases) EXPECT_EQ(game::TaxiGuide::describeGoal(in.first, in.second), words);
+    EXPECT_EQ(game::FareMeter::money(0), "$0");
+    EXPECT_EQ(game::FareMeter::money(1250), "$1,250");
+    EXPECT_EQ(game::FareMeter::money(2147483647), "$2,147,483,647");
+    EXPECT_EQ(game::FareMeter::money(-300), "-$300");
+}
+
+TEST_F(GuideTest, TheMeterCountsEachFareWhileTheEarningsLabelKeepsTheStartTotal) {
+    // The meter joined before the level's first frame: the label starts at the saved total.
+    f.frames(1);
+    EXPECT_EQ(t.label->text, "900");
+    EXPECT_EQ(meterLabel->text, "$900");
+    EXPECT_EQ(popLabel->text, "");
+
+    deliver(0);
+    EXPECT_EQ(meterLabel->text, "$1,000");
+    EXPECT_EQ(t.label->text, "900");  // the specified label keeps its own text
+    f.frames(1);
+    deliver(1);
+    f.frames(1);
+    EXPECT_EQ(meterLabel->text, "$1,100");
+    EXPECT_EQ(meter->shown(), 1100);
+    // The pop shows the fare and goes within its time, even with the game slowed down.
+    pickUp(2);
+    boarded();
+    t.over(*t.groups[2].end);
+    f.frames(1);
+    EXPECT_EQ(popLabel->text, "+100");
+    f.engine.setTimeScale(0.01f);
+    f.frames(framesIn(game::FareMeter::kPopSeconds) + 1);
+    EXPECT_EQ(popLabel->text, "");
+}
+
+TEST_F(GuideTest, TheHoldRingFillsAsTheWalkersComeAndOverTheDropsWait) {
+    game::HoldRing& ring = f.scene.createObject("Ring").addComponent<game::HoldRing>();
+    ring.taxi = t.taxi;
+    f.frames(1);
+    EXPECT_LT(ring.fill(), 0);  // driving: no ring
+    pickUp(0);
+    float last = ring.fill();
+    EXPECT_GE(last, 0);
+    EXPECT_LT(last, 0.2f);
+    bool full = false;
+    for (int i = 0; i < framesIn(testing_support::kPickClipSeconds) - 1; ++i) {
+        f.frames(1);
+        EXPECT_GE(ring.fill(), last - 1e-4f) << "the ring never empties while the walkers come";
+        last = ring.fill();
+        full = full || last >= 1;
+    }
+    EXPECT_TRUE(full) << "the walkers were aboard before the release; the ring reached " << last;
+    f.frames(2);
+    EXPECT_LT(ring.fill(), 0);  // released
+
+    dropOff(0);
+    f.frames(framesIn(game::DriveScript::kDropRelease / 2));
+    EXPECT_NEAR(ring.fill(), 0.5f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Draws every level file of the build list from above and refreshes the table of levels:
+//   taxi_level_maps [CONTENT_DIR [DOCS_DIR]]     (default: the source tree's content/ and docs/)
+// writes DOCS_DIR/levels/LevelN.png and rewrites the part of DOCS_DIR/levels.md between the
+// lines "<!-- levels -->" and "<!-- /levels -->". A level that does not read is reported with
+// its file, line and column, and the tool exits 1.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/content_files.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/window/png_file.h"
+#include "game/levels/level_file.h"
+#include "game/levels/level_map.h"
+
+namespace fs = std::filesystem;
+using namespace game::levels;
+
+namespace {
+
+const char* districtName(District d) {
+    return d == District::Downtown ? "downtown" : d == District::Harbour ? "harbour" : "suburb";
+}
+
+bool endsWith(const std::string& s, const std::string& e) {
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+bool replaceTable(const fs::path& doc, const std::string& table) {
+    std::ifstream in(doc);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    const std::string open = "<!-- levels -->\n", close = "<!-- /levels -->";
+    const size_t a = text.find(open), b = text.find(close);
+    if (a == std::string::npos || b == std::string::npos || b < a) {
+        std::fprintf(stderr, "level_maps: %s has no \"<!-- levels -->\" ... \"<!-- /levels -->\" section\n", doc.c_str());
+        return false;
+    }
+    text = text.substr(0, a + open.size()) + table + text.substr(b);
+    std::ofstream out(doc, std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string content = argc > 1 ? argv[1] : TAXI_CONTENT_DIR;
+    const fs::path docs = argc > 2 ? fs::path(argv[2]) : fs::path(TAXI_CONTENT_DIR).parent_path() / "docs";
+    eng::ContentScenes scenes;
+    if (!eng::readContentScenes(content, scenes)) return 1;
+    fs::create_directories(docs / "levels");
+    std::string table =
+        "| Level | Title | District | Light | Groups | Fares (m) | Whole drive (m) | Traffic cars | Time limit | Map |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n";
+    bool ok = true;
+    for (const eng::SceneEntry& e : scenes.scenes) {
+        if (!endsWith(e.file, ".level")) continue;
+        eng::scene::SourceText src;
+        std::string error;
+        if (!eng::scene::readContentFile(content, e.file, eng::scene::LoadLimits{}.maxFileBytes, src, error)) {
+            std::fprintf(stderr, "level_maps: %s: %s\n", src.label.c_str(), error.c_str());
+            ok = false;
+            continue;
+        }
+        try {
+            const Level level = parseLevel(src);
+            const fs::path png = docs / "levels" / (e.name + ".png");
+            if (!eng::writePng(png.string(), paintLevelMap(level))) {
+                std::fprintf(stderr, "level_maps: cannot write %s\n", png.c_str());
+                ok = false;
+                continue;
+            }
+            const LevelFigures f = figuresOf(level);
+            table += "| " + e.name + " | " + level.title + " | " + districtName(level.district) + " | " +
+                     (level.lighting == Lighting::Day ? "day" : "dusk") + " | " + std::to_string(f.groups) + " | " +
+                     std::to_string(f.fareMetres) + " | " + std::to_string(f.routeMetres) + " | " +
+                     std::to_string(f.trafficCars) + " | " +
+                     (f.timeLimit > 0 ? std::to_string(f.timeLimit) + " s" : "none") + " | [map](levels/" + e.name +
+                     ".png) |\n";
+            std::printf("%s\n", png.c_str());
+        } catch (const eng::scene::DataException& x) {
+            std::fprintf(stderr, "level_maps: %s\n", x.error().line().c_str());
+            ok = false;
+        }
+    }
+    if (!replaceTable(docs / "levels.md", table)) return 1;
+    return ok ? 0 : 1;
+}
