@@ -38,6 +38,8 @@ struct AppOptions {
     bool fullscreen = false;
     /// PNG of the window after the last frame (--frames), then quit.
     std::string screenshotPath;
+    /// Draw the cameras only, no UI: the level pictures of the level selection.
+    bool hideUi = false;
     /// --record: the window's input written as a --script file.
     std::string recordPath;
 };

@@ -28,9 +28,10 @@ int frameBudget(const AppOptions& o) {
     return kDefaultHeadlessFrames;
 }
 
-/// Runs the frames; stops early when the game quits or the autopilot is done.
-void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o) {
+/// Runs the frames; stops early when the game quits or the autopilot's level has ended.
+void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOptions& o, game::RunAutopilot& pilot) {
     const int frames = frameBudget(o);
+    AutopilotEnd end;
     for (int i = 0; i < frames; ++i) {
         platform.advanceClock(o.dt);
         engine.frame(o.dt);
@@ -38,10 +39,7 @@ void runFrames(eng::Engine& engine, eng::HeadlessPlatform& platform, const AppOp
             eng::log().info("runner", "the game quit at frame {}", engine.time().frame);
             return;
         }
-        if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
-            eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
-            return;
-        }
+        if (o.autopilot && end.reached(engine, pilot)) return;
     }
     if (o.autopilot && o.frames < 0)
         eng::log().warn("runner", "the autopilot was not done after {} frames; stopped", frames);
@@ -58,11 +56,15 @@ int runHeadless(const AppOptions& o) {
     std::unique_ptr<eng::PrefStore> prefs = openRunPrefs(o);
     eng::Engine engine(engineConfigOf(o, true), platform, *prefs);
     applyPrefOverrides(*prefs, o);
-    if (!startRun(engine, o)) return kExitFailed;
+    game::RunAutopilot pilot;
+    if (!startRun(engine, o, pilot)) return kExitFailed;
 
     ScriptPlayer player(std::move(script));
-    engine.onBeforeFrame = [&] { player.apply(engine); };
-    runFrames(engine, platform, o);
+    engine.onBeforeFrame = [&] {
+        player.apply(engine);
+        if (o.autopilot) pilot.beforeFrame(engine);
+    };
+    runFrames(engine, platform, o, pilot);
     engine.onBeforeFrame = nullptr;
     if (player.pending() > 0)
         eng::log().warn("runner", "{} script actions were never reached (the run stopped at frame {})", player.pending(),
@@ -75,9 +77,14 @@ int runHeadless(const AppOptions& o) {
             return kExitFailed;
         }
     }
+    if (pilot.failed()) {
+        reportFatal("--autopilot: the run could not reach a level's end (see the log)");
+        return kExitFailed;
+    }
     if (player.failures() > 0) {
         reportFatal(std::to_string(player.failures()) + " script actions could not run (see the log)");
         return kExitFailed;
     }
+    if (o.autopilot) return autopilotExitCode(engine);
     return kExitOk;
 }

@@ -15,17 +15,24 @@ constexpr const char* kFooter = R"(Headless runs:
     FRAME tap X Y                                      primary pointer down, up the next frame
     FRAME key NAME down|up                             e.g. Left, Right, Up, Down, Space, Escape
     FRAME touch ID began|moved|stationary|ended|canceled X Y
-  OBJECT_PATH is object names from the scene root joined by '/'; quote words with spaces:
-    120 call "Hud Camera" HudCameraScript.DollarSignOff
+    FRAME timescale SCALE                              set the game's time scale (1 normal, 0 paused)
+  OBJECT_PATH is object names from the scene root joined by '/' (switched-off objects too);
+  quote words with spaces:
+    120 call "Level Flow" FreeModeGameManager.pauseFunction
+    130 call "Level Flow/Pause Panel/Card/Resume" Button.click
   X and Y are screen pixels, origin bottom-left. '#' starts a comment.
   The dump (--dump) is JSON: scene, frame, timeScale, prefs, log, input, objects (path, name,
   tag, active, world position and rotation, components with their fields).
+
+With --autopilot the run ends once the level is complete, or once a failed level shows its
+ending (exit 1, the log says why).
 
 A replay: `taxi --record run.txt` writes what the player did in the window as such a script;
   `taxi --headless --script run.txt --seed N --dump d.json` plays it back frame for frame.
 
 Exit codes: 0 normal run; 1 the run failed (scene missing or not loading, a script action that
-could not run, the dump not written); 2 bad arguments or a script line that does not parse.)";
+could not run, the dump not written, the autopilot's level failed); 2 bad arguments or a script
+line that does not parse.)";
 
 bool splitAssignment(const std::string& s, std::string& key, std::string& value) {
     const size_t eq = s.find('=');
@@ -110,11 +117,12 @@ void addOptions(CLI::App& app, AppOptions& o, std::vector<std::string>& ints, st
     app.add_option("--set-str", strs, "Store a text preference KEY=TEXT before the first frame (repeatable)");
     app.add_option("--script", o.scriptPath, "Input script to play (see below)")->check(CLI::ExistingFile);
     app.add_option("--dump", o.dumpPath, "Write the state as JSON to this file after the last frame (window too)");
-    app.add_flag("--autopilot", o.autopilot, "Drive the level's taxi job; the run ends when it is done");
+    app.add_flag("--autopilot", o.autopilot, "Play the level: serve every passenger, then drive into the finish");
     app.add_option("--log", o.logPath, "Also write the log to this file (default: taxi.log beside the preferences)");
     app.add_flag("--quiet", o.quiet, "No log on stderr");
     app.add_flag("--fullscreen", o.fullscreen, "Window: start in fullscreen");
     app.add_option("--screenshot", o.screenshotPath, "Window: save a PNG after the last frame (--frames), then quit");
+    app.add_flag("--hide-ui", o.hideUi, "Window: draw the scene without its UI (level pictures for the menus)");
     app.add_option("--record", o.recordPath, "Window: write the run's input to this file as a --script (a replay)");
     app.set_version_flag("--version", std::string("taxi ") + TAXI_VERSION, "Print the version and exit");
     app.footer(kFooter);

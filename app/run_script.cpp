@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/runtime/engine.h"
 #include "engine/core/log.h"
@@ -124,8 +129,13 @@ std::string parseAction(const std::vector<std::string>& w, ScriptAction a, std::
         a.kind = ScriptAction::Kind::Focus;
         a.focused = w[2] == "gained";
         out.push_back(a);
+    } else if (verb == "timescale") {
+        if (args != 1 || !parseCoordinate(w[2], a.timeScale) || a.timeScale < 0)
+            return "expected: FRAME timescale SCALE (a number, 0 or more)";
+        a.kind = ScriptAction::Kind::TimeScale;
+        out.push_back(a);
     } else {
-        return "unknown action \"" + verb + "\" (call, tap, key, touch, pointer, pad, focus)";
+        return "unknown action \"" + verb + "\" (call, tap, key, touch, pointer, pad, focus, timescale)";
     }
     return {};
 }
@@ -180,15 +190,48 @@ bool parseRunScript(const std::string& text, RunScript& out, std::string& error)
     return true;
 }
 
-bool loadRunScript(const std::string& path, RunScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+namespace {
+
+/// Reads a script file: regular files only (a FIFO would block the run, a device never ends)
+/// and at most kMaxRunScriptBytes of them.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    // Non-blocking, so that opening a FIFO without a writer returns at once instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseRunScript(text.str(), out, error)) {
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) error = "cannot read " + path + ": " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) error = path + ": not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxRunScriptBytes)
+        error = path + ": larger than " + std::to_string(kMaxRunScriptBytes >> 20) + " MiB";
+    if (ok && error.empty()) {
+        // The size is checked again while reading: the file may grow after the check.
+        text.resize(kMaxRunScriptBytes + 1);
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = "cannot read " + path + ": " + std::strerror(errno);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+        if (error.empty() && got > kMaxRunScriptBytes)
+            error = path + ": larger than " + std::to_string(kMaxRunScriptBytes >> 20) + " MiB";
+    }
+    ::close(fd);
+    return error.empty();
+}
+
+}  // namespace
+
+bool loadRunScript(const std::string& path, RunScript& out, std::string& error) {
+    std::string text;
+    if (!readScriptFile(path, text, error)) return false;
+    if (!parseRunScript(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -211,6 +254,7 @@ std::string formatAction(const ScriptAction& a) {
         case K::Touch: line += "touch " + std::to_string(a.touchId) + " " + phaseName(a.phase) + " " + at; break;
         case K::Gamepad: line += "pad " + exact(a.pad.x) + " " + exact(a.pad.y) + " " + exact(a.pad.z); break;
         case K::Focus: line += a.focused ? "focus gained" : "focus lost"; break;
+        case K::TimeScale: line += "timescale " + exact(a.timeScale); break;
     }
     return line;
 }
@@ -230,6 +274,7 @@ void ScriptPlayer::run(eng::Engine& engine, const ScriptAction& a) {
         case ScriptAction::Kind::PointerMove: in.pointerMove(a.position); return;
         case ScriptAction::Kind::Gamepad: in.setGamepad(a.pad.x, a.pad.y, a.pad.z); return;
         case ScriptAction::Kind::Focus: in.setFocus(a.focused); return;
+        case ScriptAction::Kind::TimeScale: engine.setTimeScale(a.timeScale); return;
         case ScriptAction::Kind::Call: break;
     }
     if (onCall) onCall(a);

@@ -8,6 +8,7 @@
 //   60 pointer down 100 200                              the primary pointer: down|move|up X Y
 //   70 pad -0.5 1 0                                      gamepad STEER THROTTLE BRAKE
 //   80 focus lost                                        the window lost|gained the focus
+//   60 timescale 0.2                                     sets the game's time scale (0 or more)
 // Positions are screen pixels, origin bottom-left. '#' starts a comment; "..." quotes a word
 // with spaces (\" and \\ inside).
 #include <cstdint>
@@ -22,7 +23,7 @@ class Engine;
 }
 
 struct ScriptAction {
-    enum class Kind { Call, PointerDown, PointerUp, Key, Touch, PointerMove, Gamepad, Focus };
+    enum class Kind { Call, PointerDown, PointerUp, Key, Touch, PointerMove, Gamepad, Focus, TimeScale };
     Kind kind = Kind::Call;
     uint64_t frame = 0;
     int line = 0;
@@ -35,6 +36,7 @@ struct ScriptAction {
     eng::TouchPhase phase = eng::TouchPhase::Began;
     eng::Vec3 pad{0};                                   // gamepad steer, throttle, brake
     bool focused = false;                               // focus
+    float timeScale = 1;  // timescale
 };
 
 /// The script line that gives `a` back (a tap is written as its two pointer lines).
@@ -47,7 +49,10 @@ struct RunScript {
 
 /// Parses a script; false with `error` = "line N: what is wrong: the line".
 bool parseRunScript(const std::string& text, RunScript& out, std::string& error);
+/// Reads and parses a script file: a regular file of at most kMaxRunScriptBytes; anything else
+/// (a FIFO, a device, a directory) is refused at once with `error` naming the file.
 bool loadRunScript(const std::string& path, RunScript& out, std::string& error);
+inline constexpr size_t kMaxRunScriptBytes = size_t{8} << 20;
 
 /// Applies a script's actions frame by frame (call from Engine::onBeforeFrame).
 class ScriptPlayer {

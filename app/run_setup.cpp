@@ -10,7 +10,12 @@
 
 namespace fs = std::filesystem;
 
-void reportFatal(const std::string& message) { std::fprintf(stderr, "taxi: error: %s\n", message.c_str()); }
+void reportFatal(const std::string& message) {
+    // The message names files and scenes the user gave: escaped as in the log.
+    std::string line;
+    eng::appendEscaped(line, message);
+    std::fprintf(stderr, "taxi: error: %s\n", line.c_str());
+}
 
 std::string contentDirOf(const AppOptions& o) { return o.contentDir.empty() ? std::string(TAXI_CONTENT_DIR) : o.contentDir; }
 
@@ -98,11 +103,32 @@ eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep) {
     return cfg;
 }
 
-bool startRun(eng::Engine& engine, const AppOptions& o) {
+bool startRun(eng::Engine& engine, const AppOptions& o, game::RunAutopilot& pilot) {
     if (!startFirstScene(engine, o)) return false;
-    if (o.autopilot && !game::attachLevelAutopilot(engine)) {
+    if (o.autopilot && !pilot.start(engine)) {
         reportFatal("--autopilot: cannot drive scene \"" + engine.scene()->name() + "\" (see the log)");
         return false;
     }
     return true;
+}
+
+bool AutopilotEnd::reached(eng::Engine& engine, const game::RunAutopilot& pilot) {
+    const game::AutopilotReport report = game::levelAutopilotStatus(engine);
+    const uint64_t frame = engine.time().frame;
+    if (pilot.finished(engine)) {
+        eng::log().info("runner", "the autopilot finished at frame {}", frame);
+        return true;
+    }
+    if (!report.failed) return false;
+    if (failedAt_ < 0) failedAt_ = engine.time().realNow;
+    if (!report.endingShown && engine.time().realNow - failedAt_ < kFailedGrace) return false;
+    eng::log().info("runner", "the autopilot's level failed; the run ends at frame {}", frame);
+    return true;
+}
+
+int autopilotExitCode(eng::Engine& engine) {
+    const game::AutopilotReport report = game::levelAutopilotStatus(engine);
+    if (!report.failed) return kExitOk;
+    reportFatal("the level failed under the autopilot: " + report.reason);
+    return kExitFailed;
 }

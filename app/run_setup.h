@@ -7,6 +7,10 @@
 #include "app/app_options.h"
 #include "engine/runtime/engine.h"
 
+namespace game {
+class RunAutopilot;
+}
+
 /// Prints "taxi: error: MESSAGE" to stderr, whatever --quiet says.
 void reportFatal(const std::string& message);
 
@@ -27,5 +31,21 @@ eng::EngineConfig engineConfigOf(const AppOptions& o, bool fixedStep);
 
 /// Installs the build list and loads --scene (or the first scene). False (reported) otherwise.
 bool startFirstScene(eng::Engine& engine, const AppOptions& o);
-/// startFirstScene, then the level autopilot when --autopilot asks for it.
-bool startRun(eng::Engine& engine, const AppOptions& o);
+/// startFirstScene, then the autopilot when --autopilot asks for it (through the menus from
+/// the splash, or the level's driver when --scene names a level).
+bool startRun(eng::Engine& engine, const AppOptions& o, game::RunAutopilot& pilot);
+
+/// When an --autopilot run stops: once the level is complete, or once a failed level's ending
+/// is on screen (at most kFailedGrace seconds of real time after the failure), or once the
+/// menus' autopilot gave up.
+class AutopilotEnd {
+public:
+    static constexpr double kFailedGrace = 20;
+    /// Call after every frame; true (logged) when the run should stop.
+    bool reached(eng::Engine& engine, const game::RunAutopilot& pilot);
+
+private:
+    double failedAt_ = -1;  // real time of the failure
+};
+/// kExitOk, or kExitFailed (reported, with the reason) when the autopilot's level failed.
+int autopilotExitCode(eng::Engine& engine);

@@ -29,18 +29,15 @@ eng::WindowSettings settingsOf(const AppOptions& o) {
     // A screenshot is made at the fixed step, as fast as it can draw, with no window shown.
     s.hidden = !o.screenshotPath.empty();
     s.vsync = o.screenshotPath.empty();
+    s.drawUi = !o.hideUi;
     return s;
 }
 
 /// False when the loop should stop after this frame.
-bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun) {
+bool keepGoing(eng::Engine& engine, const AppOptions& o, int framesRun, game::RunAutopilot& pilot, AutopilotEnd& end) {
     if (engine.platform().quitRequested()) return false;
     if (o.frames >= 0 && framesRun >= o.frames) return false;
-    if (o.autopilot && game::levelAutopilotStatus(engine).finished) {
-        eng::log().info("runner", "the autopilot finished at frame {}", engine.time().frame);
-        return false;
-    }
-    return true;
+    return !(o.autopilot && end.reached(engine, pilot));
 }
 
 constexpr double kShortestFrame = 1.0 / 120.0;
@@ -48,11 +45,12 @@ constexpr double kShortestFrame = 1.0 / 120.0;
 /// A recorded run steps at the fixed step, like a headless run, so that its replay matches.
 bool fixedStepWindow(const AppOptions& o) { return !o.screenshotPath.empty() || !o.recordPath.empty(); }
 
-void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& o) {
+void runLoop(eng::Engine& engine, eng::DesktopWindow& window, const AppOptions& o, game::RunAutopilot& pilot) {
     FrameClock clock;
     clock.start = clock.last = engine.platform().realTime();
     const bool screenshot = !o.screenshotPath.empty();
-    while (keepGoing(engine, o, clock.frames)) {
+    AutopilotEnd end;
+    while (keepGoing(engine, o, clock.frames, pilot, end)) {
         const double now = engine.platform().realTime();
         engine.frame(now - clock.last);
         clock.last = now;
@@ -126,7 +124,8 @@ int runWindow(const AppOptions& options) {
     engine.setRenderer(&window->renderer());
     engine.setAudio(window->audio());
     applyPrefOverrides(*prefs, o);
-    if (!startRun(engine, o)) return kExitFailed;
+    game::RunAutopilot pilot;
+    if (!startRun(engine, o, pilot)) return kExitFailed;
     // The captured log is only read back at start-up; a long session must not keep every line.
     eng::log().setCapture(false);
     eng::log().clearCaptured();
@@ -135,14 +134,16 @@ int runWindow(const AppOptions& options) {
     player.onCall = [&](const ScriptAction& a) { recorder.noteCall(a); };
     engine.onBeforeFrame = [&] {
         player.apply(engine);
+        if (o.autopilot) pilot.beforeFrame(engine);
         if (!o.recordPath.empty()) recorder.capture(engine);
     };
-    runLoop(engine, *window, o);
+    runLoop(engine, *window, o, pilot);
     engine.onBeforeFrame = nullptr;
     if (!writeRunFiles(engine, recorder, o)) return kExitFailed;
     if (screenshot && !window->saveScreenshot(o.screenshotPath)) {
         reportFatal("cannot save the screenshot " + o.screenshotPath + " (see the log)");
         return kExitFailed;
     }
+    if (o.autopilot) return autopilotExitCode(engine);
     return kExitOk;
 }

@@ -74,3 +74,85 @@ void BM_ParseScene5000(benchmark::State& state) {
 BENCHMARK(BM_ParseScene5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- Large and hostile scene files: every one is accepted or refused in linear time ---------
+
+namespace {
+
+std::string repeated(std::string_view head, std::string_view item, std::string_view tail, size_t bytes) {
+    std::string s(head);
+    s.reserve(bytes + tail.size() + item.size());
+    while (s.size() + item.size() + tail.size() <= bytes) {
+        s += item;
+        s += ',';
+    }
+    if (s.back() == ',') s.pop_back();
+    return s + std::string(tail);
+}
+
+constexpr size_t kMaxBytes = size_t{32} << 20;
+
+/// One hostile input per case: a million empty objects in one array (3 MB), and files at the
+/// 32 MiB limit made of the cheapest values, of empty containers, of one long string, of one
+/// object with a million keys, and of nesting far beyond the limit.
+std::string hostileText(int which) {
+    switch (which) {
+        case 0: return repeated(R"({"objects": [)", "{}", "]}", 3000000);
+        case 1: return repeated("[", "0", "]", kMaxBytes);
+        case 2: return repeated("[", "[]", "]", kMaxBytes);
+        case 3: return "[\"" + std::string(kMaxBytes - 4, 'x') + "\"]";
+        case 4: {
+            std::string s = "{";
+            for (int i = 0; s.size() < kMaxBytes - 32; ++i) s += "\"k" + std::to_string(i) + "\":0,";
+            s.back() = '}';
+            return s;
+        }
+        default: return std::string(kMaxBytes / 2, '[') + std::string(kMaxBytes / 2, ']');
+    }
+}
+
+const char* const kHostileNames[] = {"million_empty_objects_3MB", "numbers_32MiB", "empty_arrays_32MiB",
+                                     "one_string_32MiB", "million_keys_32MiB", "deep_nesting_32MiB"};
+
+void BM_HostileSceneFile(benchmark::State& state) {
+    Bench b;
+    const eng::scene::SourceText file{"hostile.json", hostileText(static_cast<int>(state.range(0)))};
+    state.SetLabel(kHostileNames[state.range(0)]);
+    for (auto _ : state) {
+        auto scene = eng::buildSceneFromText(b.engine, "Hostile", -1, file, b.templates);
+        benchmark::DoNotOptimize(scene);
+    }
+    state.counters["MiB"] = static_cast<double>(file.text.size()) / (1 << 20);
+}
+BENCHMARK(BM_HostileSceneFile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// A valid scene near the object limit: 190,000 placed objects under one root.
+std::string bigSceneText(int objects) {
+    std::string s = R"({"objects": [{"name": "City", "children": [)";
+    s.reserve(static_cast<size_t>(objects) * 64);
+    for (int i = 0; i < objects; ++i) {
+        if (i) s += ",\n";
+        s += R"({"name": "Lamp )" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 400) + ", 0, " +
+             std::to_string(i / 400) + "]}";
+    }
+    return s + "]}]}";
+}
+
+void BM_LoadScene190000(benchmark::State& state) {
+    Bench b;
+    const eng::scene::SourceText file{"city.json", bigSceneText(189999)};
+    size_t objects = 0;
+    for (auto _ : state) {
+        auto scene = eng::buildSceneFromText(b.engine, "City", -1, file, b.templates);
+        if (!scene) {
+            state.SkipWithError("the scene did not load");
+            return;
+        }
+        objects = scene->objectCount();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["MiB"] = static_cast<double>(file.text.size()) / (1 << 20);
+}
+BENCHMARK(BM_LoadScene190000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

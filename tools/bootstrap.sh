@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkgconf git
-  libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libglm-dev libsqlite3-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libglm-dev libsqlite3-dev zlib1g-dev
   nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev mesa-utils

@@ -1,8 +1,11 @@
 // Writes the game's pictures and sounds, which are made in code, into the content folder:
 //   taxi_make_art [CONTENT_DIR]     (default: the source tree's content/)
+//   taxi_make_art --level-card N FILE   the numbered card of level N, for a level with no scene yet
 // The game loads these files and falls back to making them itself, so edit a file to try a
 // new look, or change the code and run this again to keep files and code in step.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +52,15 @@ bool writeSounds(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--level-card") {
+        eng::Picture p;
+        const int level = std::atoi(argv[2]);
+        if (!eng::paintLevelCard(level, p) || !eng::writePng(argv[3], p)) {
+            std::fprintf(stderr, "make_art: cannot write the card of level %s to %s\n", argv[2], argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     const fs::path content = argc > 1 ? fs::path(argv[1]) : fs::path(TAXI_CONTENT_DIR);
     const bool ok = writePictures(content / "pictures") && writeSounds(content / "sounds");
     return ok ? 0 : 1;

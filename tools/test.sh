@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the optimised build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run of the scene loader and a
-# smoke run of the benchmarks. Exits non-zero on the first failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs of the scene loader and of
+# the level file reader, and a smoke run of the benchmarks. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
@@ -35,6 +35,18 @@ if ! build/fuzz/fuzz/scene_loader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -ma
   exit 1
 fi
 tail -n 12 "$logs/fuzz.txt"
+rm -rf "$corpus"
+
+echo "== fuzzing the level file reader (${LEVEL_FUZZ_SECONDS:-30} s)"
+corpus=$(mktemp -d)
+cp fuzz/corpus/level/* "$corpus"/
+if ! build/fuzz/fuzz/level_file_fuzz -max_total_time="${LEVEL_FUZZ_SECONDS:-30}" -max_len=4096 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$corpus" >"$logs/fuzz_level.txt" 2>&1; then
+  tail -n 60 "$logs/fuzz_level.txt"
+  echo "fuzz: the level file reader failed (see above)" >&2
+  exit 1
+fi
+tail -n 4 "$logs/fuzz_level.txt"
 rm -rf "$corpus"
 
 echo "== benchmark smoke run"

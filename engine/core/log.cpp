@@ -19,15 +19,45 @@ bool Log::openFile(const std::string& path) {
     return file_ != nullptr;
 }
 
+void appendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (c == '\\') out += "\\\\";  // so that an escape in the log always means one character
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            // C1 controls in UTF-8: some terminals act on them as on ESC sequences.
+            out += "\\u00";
+            out += kHex[next >> 4];
+            out += kHex[next & 15];
+            ++i;
+        } else if (c == 0xe2 && next == 0x80 && i + 2 < text.size() &&
+                   (text[i + 2] == '\xa8' || text[i + 2] == '\xa9')) {
+            // The Unicode line and paragraph separators break lines in some viewers.
+            out += text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 void Log::write(LogLevel level, std::string_view tag, std::string_view text) {
     std::string line;
     line.reserve(tag.size() + text.size() + 12);
     line += '[';
-    line += tag;
+    appendEscaped(line, tag);
     line += "] ";
     if (level == LogLevel::Error) line += "error: ";
     if (level == LogLevel::Warning) line += "warning: ";
-    line += text;
+    appendEscaped(line, text);
     if (level == LogLevel::Error) ++errors_;
     if (toStderr_) std::fprintf(stderr, "%s\n", line.c_str());
     if (file_) {

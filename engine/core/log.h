@@ -1,5 +1,5 @@
 #pragma once
-// The engine's log: one line per message, "[tag] text", to stderr, an optional file and an
+// The engine's log: one line per message, "[tag] text" (control characters escaped), to stderr, an optional file and an
 // in-memory list that the headless runner dumps. One tag per subsystem keeps a log easy to scan.
 #include <cstdio>
 #include <fmt/format.h>
@@ -50,5 +50,10 @@ private:
 };
 
 inline Log& log() { return Log::get(); }
+
+/// Appends `text` with every control character written as an escape (\n, \t, \x00, \u0085,
+/// \u2028, ...), so that a name with a newline cannot forge a second line and a NUL cannot cut
+/// one short. Every log line goes through it.
+void appendEscaped(std::string& out, std::string_view text);
 
 }  // namespace eng

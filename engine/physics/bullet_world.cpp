@@ -51,7 +51,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
     const int fa = oa->getUserIndex2(), fb = ob->getUserIndex2();
     const int any = fa | fb;
-    if (!(any & kPairBody)) return false;
+    if (!(any & kPairBody) || (any & kPairRaysOnly)) return false;
     if ((fa & fb & kPairBody) && oa->getUserIndex3() == ob->getUserIndex3()) return false;
     if (!(any & kPairQuiet)) return true;
     return (any & (kPairTrigger | kPairDynamic)) != 0;
@@ -352,7 +352,7 @@ void BulletWorld::placeStatic(ColliderEntry& c) {
     o.setWorldTransform(colliderWorld(c));
     o.setUserIndex(kColliderObject);
     o.setUserPointer(&c);
-    o.setUserIndex2(c.trigger ? kPairTrigger : 0);
+    o.setUserIndex2((c.trigger ? kPairTrigger : 0) | (c.collider->raysOnly ? kPairRaysOnly : 0));
     o.setUserIndex3(0);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -372,7 +372,7 @@ void BulletWorld::placeFollower(ColliderEntry& c) {
     o.setWorldTransform(b.comWorldFromObject() * c.local);
     o.setUserIndex(kColliderObject);
     o.setUserPointer(&c);
-    o.setUserIndex2(kPairTrigger | b.pairFlags());
+    o.setUserIndex2(kPairTrigger | b.pairFlags() | (c.collider->raysOnly ? kPairRaysOnly : 0));
     o.setUserIndex3(static_cast<int>(b.serial));
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(DISABLE_DEACTIVATION);
@@ -433,7 +433,8 @@ void BulletWorld::applyBodyProps(BodyEntry& b, bool zeroVelocity) {
     b.quiet = b.kinematic && !src.contactsWithStatic;
     rb.setUserIndex2(b.pairFlags());
     rb.setUserIndex3(static_cast<int>(b.serial));
-    for (ColliderEntry* t : b.triggers) t->own->setUserIndex2(kPairTrigger | b.pairFlags());
+    for (ColliderEntry* t : b.triggers)
+        t->own->setUserIndex2(kPairTrigger | b.pairFlags() | (t->collider->raysOnly ? kPairRaysOnly : 0));
     int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));

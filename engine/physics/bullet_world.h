@@ -29,7 +29,7 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 /// What the pair filter needs of a collision object, kept in its second user index so that
 /// the filter (called for every broadphase overlap of every moving object) reads no further;
 /// the third user index holds the owning body's serial (0 for none).
-enum PairFlags : int { kPairTrigger = 1, kPairBody = 2, kPairDynamic = 4, kPairQuiet = 8 };
+enum PairFlags : int { kPairTrigger = 1, kPairBody = 2, kPairDynamic = 4, kPairQuiet = 8, kPairRaysOnly = 16 };
 
 enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Cylinder, Mesh, Hull };
 

@@ -76,7 +76,12 @@ class Collider : public Component {
 public:
     Collider() = default;
     /// Copies share no backend state (clones join the world on their own).
-    Collider(const Collider& o) : Component(o), trigger_(o.trigger_) {}
+    Collider(const Collider& o) : Component(o), raysOnly(o.raysOnly), trigger_(o.trigger_) {}
+
+    /// Seen by ray casts only: it never touches anything and enters no trigger, so it reports
+    /// no events (a zone that traffic's look-ahead sees round a car). Honoured on triggers and
+    /// on colliders without a body; read when the collider joins the world.
+    bool raysOnly = false;
 
     bool isTrigger() const { return trigger_; }
     /// Switchable at run time: an overlap that began as a contact and goes on does not fire

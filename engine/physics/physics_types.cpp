@@ -5,7 +5,7 @@ namespace eng {
 
 void registerPhysicsTypes() {
     registerType<BoxCollider>("BoxCollider", false, [](TypeBuilder<BoxCollider>& t) {
-        ENG_FIELDS(t, center, size);
+        ENG_FIELDS(t, center, size, raysOnly);
         t.custom("isTrigger", "bool", [](const BoxCollider& c) { return Json(c.isTrigger()); },
                  [](BoxCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });

@@ -1,6 +1,7 @@
 #pragma once
-// The platform with no window: fixed screen size, recorded vibration and links, a clock that
-// the runner advances.
+// The platform with no window: fixed screen size, recorded vibration, links and shares, a
+// clock that the runner advances. Like a desktop it has no share sheet (the text goes to its
+// clipboard); it opens store addresses unless told it has no store app.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     bool neverSleep() const override { return neverSleep_; }
     void vibrate() override;
     bool openUrl(const std::string& url) override;
+    /// Like a desktop: no share sheet, the text goes to the (recorded) clipboard.
+    ShareResult shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
     int platformCode() const override { return static_cast<int>(PlatformCode::Headless); }
     void quit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
@@ -29,6 +32,10 @@ public:
 
     int vibrations() const { return vibrations_; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
+    /// Whether "market://" addresses open (a phone with a store app); off: like a desktop.
+    void setStoreApp(bool on) { storeApp_ = on; }
+    const std::string& clipboard() const { return clipboard_; }
+    int shares() const { return shares_; }
 
 private:
     glm::ivec2 size_;
@@ -38,6 +45,9 @@ private:
     double clock_ = 0;
     int vibrations_ = 0;
     std::vector<std::string> opened_;
+    bool storeApp_ = true;
+    std::string clipboard_;
+    int shares_ = 0;
 };
 
 }  // namespace eng

@@ -14,6 +14,7 @@ public:
     std::string getString(std::string_view key, std::string_view fallback) const;
     /// True when the key already holds exactly this value (same kind too).
     bool holds(std::string_view key, const PrefValue& value) const;
+    bool holdsKey(std::string_view key) const { return values_.find(key) != values_.end(); }
     void set(std::string_view key, PrefValue value);
     std::vector<PrefEntry> all() const;
     std::size_t size() const { return values_.size(); }

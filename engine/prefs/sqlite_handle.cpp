@@ -8,9 +8,9 @@ SqlStatus statusOf(sqlite3* db, int code) {
     return {db ? sqlite3_extended_errcode(db) : code, std::move(message)};
 }
 
-SqlStatus openDb(const std::string& path, int flags, DbHandle& db) {
+SqlStatus openDb(const std::string& path, int flags, DbHandle& db, const char* vfs) {
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, vfs);
     db.reset(raw);
     return statusOf(raw, code);
 }

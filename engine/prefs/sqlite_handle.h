@@ -29,7 +29,7 @@ struct SqlStatus {
 
 SqlStatus statusOf(sqlite3* db, int code);
 
-SqlStatus openDb(const std::string& path, int flags, DbHandle& db);
+SqlStatus openDb(const std::string& path, int flags, DbHandle& db, const char* vfs = nullptr);
 SqlStatus prepare(sqlite3* db, std::string_view sql, StmtHandle& stmt);
 /// Runs a statement to its end, ignoring any rows.
 SqlStatus run(sqlite3* db, std::string_view sql);

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/types.h"
 
 namespace eng {
 
@@ -59,6 +60,10 @@ public:
     float intensity = 1;
     Vec4 ambient{0.45f, 0.47f, 0.52f, 1};
 };
+
+/// Materials as scene files write them: {"color": [r, g, b, a], "texture": "name", "unlit": false}.
+Material loadMaterial(const Json& v);
+Json materialJson(const Material& m);
 
 void registerRenderTypes();
 

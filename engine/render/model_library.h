@@ -6,7 +6,7 @@
 //   across and 2 m tall, centred; "plane" 10 x 10 m on XZ facing up; "quad" 1 x 1 m on XY
 //   facing -Z (towards a camera that looks along +Z).
 //   vehicles: "taxi" (4.4 m long, yellow), "sedan" (4.4 m, light body that a material tints),
-//   "bus" (10 m). "person" 1.8 m tall. Street: "tree", "lamp", "building_a" (10 x 10 x 14 m),
+//   "bus" (10 m); the garage's vehicles are in models_vehicles.h. "person" 1.8 m tall. Street: "tree", "lamp", "building_a" (10 x 10 x 14 m),
 //   "building_b" (12 x 12 x 26 m), "building_c" (10 x 10 x 8 m shop), "road" (a 10 x 10 m tile
 //   running along Z), "water" (10 x 10 m), "marker_ring" (3.2 m across, white: tint it).
 #include <string>

@@ -277,6 +277,10 @@ const std::pair<const char*, Painter> kPictures[] = {
 
 }  // namespace
 
+// The front end's pictures live in pictures_frontend.cpp.
+bool paintFrontendPicture(std::string_view name, Picture& out);
+const std::vector<std::string>& frontendPictureNames();
+
 bool paintPicture(std::string_view name, Picture& out) {
     for (const auto& [n, paint] : kPictures) {
         if (name == n) {
@@ -284,13 +288,14 @@ bool paintPicture(std::string_view name, Picture& out) {
             return true;
         }
     }
-    return false;
+    return paintFrontendPicture(name, out);
 }
 
 const std::vector<std::string>& pictureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
         for (const auto& p : kPictures) v.emplace_back(p.first);
+        for (const auto& n : frontendPictureNames()) v.push_back(n);
         return v;
     }();
     return names;

@@ -23,5 +23,8 @@ struct Picture {
 /// Paints the named picture into `out`. False for an unknown name.
 bool paintPicture(std::string_view name, Picture& out);
 const std::vector<std::string>& pictureNames();
+/// The numbered card a level shows in the level selection until a picture of its scene is
+/// made ("level_thumb_N" paints the same when its file is missing).
+bool paintLevelCard(int level, Picture& out);
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/widgets.h"
 
 namespace eng {
 
@@ -55,6 +56,7 @@ Scene& Engine::setScene(std::unique_ptr<Scene> s) {
     scene_.reset();  // the old scene's scripts see it go before the new one wakes
     scene_ = std::move(s);
     log().info("scene", "scene \"{}\" started", scene_->name());
+    reportBrokenBindings(*scene_);
     scene_->activate();
     return *scene_;
 }

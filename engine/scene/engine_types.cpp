@@ -11,6 +11,7 @@ void registerSceneTypes();
 void registerAnimationTypes();
 void registerAudioTypes();
 void registerVehicleTypes();
+void registerVideoAdTypes();
 
 void registerEngineTypes() {
     static bool done = false;
@@ -23,6 +24,7 @@ void registerEngineTypes() {
     registerAnimationTypes();
     registerAudioTypes();
     registerVehicleTypes();
+    registerVideoAdTypes();
 }
 
 }  // namespace eng

@@ -7,57 +7,78 @@ namespace eng::scene {
 
 namespace {
 
-/// Follows the parser's events to know where it is, so that too deep a nesting can be reported
-/// with its JSON pointer (the parser itself is not recursive; nlohmann's copy and dump are).
-class DepthGuard {
+/// Builds the document from the parser's events while keeping the nesting depth and the path
+/// to the current value, so that too deep a nesting is refused with its JSON pointer before it
+/// is built (nlohmann's copy and dump are recursive), and a hostile file of millions of values
+/// is refused early. Everything is done once per event: parsing stays linear in the input.
+class GuardedBuilder {
 public:
-    DepthGuard(const SourceText& src, int maxDepth) : src_(src), maxDepth_(maxDepth) {}
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
 
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        using E = Json::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                if (depth >= maxDepth_) tooDeep();
-                stack_.push_back({event == E::array_start, 0, {}});
-                break;
-            case E::key:
-                if (parsed.is_string()) stack_.back().key = parsed.get_ref<const std::string&>();
-                break;
-            case E::object_end:
-            case E::array_end:
-                stack_.pop_back();
-                advance();
-                break;
-            case E::value:
-                advance();
-                break;
-        }
-        return true;
+    GuardedBuilder(const SourceText& src, const LoadLimits& limits, Json& root)
+        : src_(src), limits_(limits), dom_(root, true) {}
+
+    bool null() { return value() && dom_.null(); }
+    bool boolean(bool b) { return value() && dom_.boolean(b); }
+    bool number_integer(Json::number_integer_t n) { return value() && dom_.number_integer(n); }
+    bool number_unsigned(Json::number_unsigned_t n) { return value() && dom_.number_unsigned(n); }
+    bool number_float(Json::number_float_t n, const Json::string_t& s) { return value() && dom_.number_float(n, s); }
+    bool string(Json::string_t& s) { return value() && dom_.string(s); }
+    bool binary(Json::binary_t& b) { return value() && dom_.binary(b); }
+    bool start_object(std::size_t n) { return open(false) && dom_.start_object(n); }
+    bool start_array(std::size_t n) { return open(true) && dom_.start_array(n); }
+    bool key(Json::string_t& k) {
+        stack_.back().key = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        stack_.pop_back();
+        return dom_.end_object();
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return dom_.end_array();
+    }
+    // A template like the builder's own: it throws the error as the parser made it, not sliced.
+    template <class Error>
+    bool parse_error(std::size_t position, const std::string& token, const Error& e) {
+        return dom_.parse_error(position, token, e);
     }
 
 private:
     struct Frame {
         bool array;
-        size_t index;
+        size_t next = 0;  // index the next element of an array gets
         std::string key;
     };
-    void advance() {
-        if (!stack_.empty() && stack_.back().array) ++stack_.back().index;
+
+    // Every value, containers included, counts once; an array element also moves the index on.
+    bool value() {
+        if (!stack_.empty() && stack_.back().array) ++stack_.back().next;
+        if (++values_ > limits_.maxJsonValues) fail("holds more than " + std::to_string(limits_.maxJsonValues) + " values");
+        return true;
     }
-    [[noreturn]] void tooDeep() const {
+    bool open(bool array) {
+        value();
+        if (static_cast<int>(stack_.size()) >= limits_.maxJsonDepth)
+            fail("nested deeper than " + std::to_string(limits_.maxJsonDepth) + " levels");
+        stack_.push_back({array, 0, {}});
+        return true;
+    }
+    [[noreturn]] void fail(std::string message) const {
         std::string ptr;
         for (const Frame& f : stack_) {
-            if (f.array) ptr += "/" + std::to_string(f.index);
+            if (f.array) ptr += "/" + std::to_string(f.next > 0 ? f.next - 1 : 0);
             else appendPointerKey(ptr, f.key);
         }
-        throw DataException({src_.label, ptr.empty() ? "/" : ptr,
-                             "nested deeper than " + std::to_string(maxDepth_) + " levels"});
+        throw DataException({src_.label, ptr.empty() ? "/" : ptr, std::move(message)});
     }
 
     const SourceText& src_;
-    int maxDepth_;
+    const LoadLimits& limits_;
+    Dom dom_;
     std::vector<Frame> stack_;
+    size_t values_ = 0;
 };
 
 /// "line L, column C" of a byte offset (nlohmann counts the byte after the bad one).
@@ -92,8 +113,8 @@ SourceDoc parseDoc(const SourceText& src, const LoadLimits& limits) {
     SourceDoc doc;
     doc.label = src.label;
     try {
-        DepthGuard guard(src, limits.maxJsonDepth);
-        doc.root = Json::parse(src.text.begin(), src.text.end(), std::ref(guard), true, true);
+        GuardedBuilder builder(src, limits, doc.root);
+        Json::sax_parse(src.text.begin(), src.text.end(), &builder, nlohmann::detail::input_format_t::json, true, true);
     } catch (const Json::parse_error& e) {
         throw DataException({src.label, lineAndColumn(src.text, e.byte), parseMessage(e.what())});
     } catch (const Json::exception& e) {

@@ -15,6 +15,8 @@ struct LoadLimits {
     int maxJsonDepth = 64;
     int maxTemplateNesting = 8;
     size_t maxObjects = 200000;
+    // Numbers, strings, arrays and objects together: room for maxObjects objects of forty values.
+    size_t maxJsonValues = 8000000;
     size_t maxFileBytes = size_t{32} << 20;
 };
 

@@ -41,10 +41,13 @@ void UiSystem::readSamples(const Input& input) {
 
 void UiSystem::update(Scene& scene, const Input& input, glm::ivec2 screenPixels) {
     readSamples(input);
-    // Nothing touched and nothing held: no layout needed (and no allocation).
-    if (samples_.empty() && fingers_.empty() && held_.empty()) return;
+    const bool keys = nav_.wants(input);
+    // Nothing touched, nothing held, no menu keys: no layout needed (and no allocation).
+    if (samples_.empty() && fingers_.empty() && held_.empty() && !keys) return;
     screen_ = UiScreen::of(screenPixels);
     layoutUi(scene, screen_, items_);
+    if (std::any_of(samples_.begin(), samples_.end(), [](const Sample& s) { return s.down; })) nav_.pointerUsed();
+    if (keys) nav_.update(input, items_, clicked_);
     const std::vector<UiItem>& items = items_;
     const std::vector<Sample>& now = samples_;
     // Fingers that vanished without lifting (a scene switch, a lost window) are let go.
@@ -73,9 +76,7 @@ void UiSystem::update(Scene& scene, const Input& input, glm::ivec2 screenPixels)
     std::vector<Ref<Button>> clicks;
     clicks.swap(clicked_);
     for (const Ref<Button>& b : clicks) {
-        if (!b || !b->isLive()) continue;
-        const std::vector<Binding> bindings = b->onClick;
-        for (const Binding& x : bindings) invoke(x);
+        if (b && b->isLive()) b->click();
     }
 }
 
@@ -125,6 +126,12 @@ void UiSystem::refreshHeld() {
         b->held = true;
         held_.emplace_back(b);
     }
+}
+
+void UiSystem::cancelPress(int touchId) {
+    for (Finger& f : fingers_)
+        if (f.id == touchId && dynamic_cast<Button*>(f.element.get())) f.element = nullptr;
+    refreshHeld();
 }
 
 bool UiSystem::captured(int touchId) const {

@@ -6,12 +6,14 @@
 //   - pressing or dragging on a slider sets its value;
 //   - a finger that goes down on a drag relay reports its movement, then the end of the drag.
 // The topmost widget under the finger takes it; a finger that starts on no widget is left to
-// the game. Touch id 0 mirrors the primary pointer (the mouse), so the pointer counts on its
+// the game. Arrow keys, Enter and Escape work the buttons of menu panels (key_navigation.h).
+// Touch id 0 mirrors the primary pointer (the mouse), so the pointer counts on its
 // own only when no touch 0 is there. Clicks run after the whole frame's input is handled.
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/key_navigation.h"
 #include "engine/ui/layout.h"
 
 namespace eng {
@@ -26,6 +28,11 @@ public:
     bool captured(int touchId) const;
     /// True while any finger holds a widget (scripts may ignore such input).
     bool anyCaptured() const;
+    /// The finger `touchId` (-1: the primary pointer) lets go of what it pressed without
+    /// clicking it: a drag that turned out to be a pan (a scrolling row of buttons).
+    void cancelPress(int touchId);
+    /// The button the arrow keys have the focus on, or null.
+    Button* focused() const { return nav_.focused(); }
 
 private:
     struct Sample {
@@ -53,6 +60,7 @@ private:
     std::vector<Ref<Button>> held_;
     std::vector<Ref<Button>> clicked_;
     UiScreen screen_;
+    KeyNavigator nav_;
 };
 
 }  // namespace eng

@@ -34,6 +34,34 @@ bool invoke(const Binding& b) {
     return target->scene().callOperation(*c, b.operation, b.argument);
 }
 
+std::string bindingProblem(const Binding& b) {
+    const GameObject* target = b.target.get();
+    if (!target) return "its target object is missing";
+    const ComponentType* type = TypeRegistry::global().find(b.component);
+    if (!type) return "there is no component type \"" + b.component + "\"";
+    if (!target->findComponent(b.component)) return "\"" + target->path() + "\" has no " + b.component;
+    if (!type->op(b.operation)) return b.component + " has no operation \"" + b.operation + "\"";
+    return {};
+}
+
+int reportBrokenBindings(const Scene& scene) {
+    int broken = 0;
+    const auto check = [&](const GameObject& o, const char* widget, const std::vector<Binding>& list) {
+        for (const Binding& b : list) {
+            const std::string problem = bindingProblem(b);
+            if (problem.empty()) continue;
+            ++broken;
+            log().error("ui", "scene \"{}\": {} \"{}\" calls {}.{}, but {}", scene.name(), widget, o.path(), b.component,
+                        b.operation, problem);
+        }
+    };
+    for (const GameObject* o : scene.allObjects()) {
+        for (const Button* b : o->getComponents<Button>()) check(*o, "button", b->onClick);
+        for (const Slider* s : o->getComponents<Slider>()) check(*o, "slider", s->onValueChanged);
+    }
+    return broken;
+}
+
 Json saveBinding(const Binding& b) {
     return {{"target", detail::saveRef(b.target)}, {"component", b.component}, {"operation", b.operation},
             {"argument", saveOpArg(b.argument)}};
@@ -56,6 +84,12 @@ void loadBinding(Binding& b, const Json& v, FieldLoader& l) {
         }
     }
     if (b.component.empty() || b.operation.empty()) throw FieldError("a binding needs a component and an operation");
+}
+
+void Button::click() {
+    // A copy: a binding may change this button's bindings.
+    const std::vector<Binding> bindings = onClick;
+    for (const Binding& b : bindings) invoke(b);
 }
 
 void Slider::setValue(float v, bool notify) {
@@ -129,6 +163,8 @@ void describeElement(TypeBuilder<T>& t) {
 }
 }  // namespace
 
+void registerPanelSwitch();
+void registerKeyNavigation();
 
 void registerUiTypes() {
     registerType<Text>("Text", false, [](TypeBuilder<Text>& t) {
@@ -142,6 +178,7 @@ void registerUiTypes() {
     registerType<Button>("Button", false, [](TypeBuilder<Button>& t) {
         describeElement(t);
         ENG_FIELDS(t, picture, color, label, interactable, labelColor, fontSize);
+        t.op("click", &Button::click);
         t.custom(
             "onClick", "bindings", [](const Button& b) { return saveBindings(b.onClick); },
             [](Button& b, const Json& v, FieldLoader& l) { loadBindings(b.onClick, v, l); });
@@ -155,6 +192,8 @@ void registerUiTypes() {
         t.op("setValue", &Slider::setValueOp);
     });
     registerType<PointerDragRelay>("PointerDragRelay", false, [](TypeBuilder<PointerDragRelay>& t) { describeElement(t); });
+    registerPanelSwitch();
+    registerKeyNavigation();
 }
 
 }  // namespace eng

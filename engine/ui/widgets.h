@@ -29,6 +29,12 @@ struct Binding {
 };
 /// Runs `b` through the scene's guarded call; false when it could not run.
 bool invoke(const Binding& b);
+/// What is wrong with `b` (target, component or operation missing), or "" when it can run.
+std::string bindingProblem(const Binding& b);
+/// Logs one line for every button or slider binding of `scene` that cannot run, naming the
+/// widget and what it calls; returns how many. Run when a scene starts, so that a button bound
+/// to an operation that does not exist is known before anyone presses it.
+int reportBrokenBindings(const Scene& scene);
 /// An operation argument as JSON (null when there is none).
 Json saveOpArg(const OpArg& a);
 Json saveBinding(const Binding& b);
@@ -65,9 +71,15 @@ public:
     std::vector<Binding> onClick;
     /// True while the primary pointer or a touch holds the button (pedals read it).
     bool held = false;
+    /// True while the arrow keys or a gamepad have the focus on it (engine/ui/key_navigation.h).
+    bool focused = false;
     bool interactable = true;
     Vec4 labelColor{0.1f, 0.1f, 0.12f, 1};
     float fontSize = 20;
+
+    /// Runs the onClick bindings, as a tap on the button does (also for a script or a test
+    /// reaching a button that is not on screen).
+    void click();
 };
 
 /// A horizontal slider: pressing or dragging along it sets the value, which calls the

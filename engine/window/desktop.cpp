@@ -30,6 +30,7 @@ public:
             error = "the OpenGL driver refused the game's shaders";
             return false;
         }
+        renderer_->setDrawUi(s.drawUi);
         if (s.audio) {
             auto a = std::make_unique<SdlAudio>(s.contentDir);
             if (a->open()) audio_ = std::move(a);

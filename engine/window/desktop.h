@@ -23,6 +23,8 @@ struct WindowSettings {
     std::string contentDir = TAXI_CONTENT_DIR;
     /// Open the sound device (SDL_AUDIODRIVER=dummy in CI still works).
     bool audio = true;
+    /// Off: the cameras only, without the UI (pictures of a level).
+    bool drawUi = true;
 };
 
 class DesktopWindow {

@@ -195,9 +195,11 @@ void GlRenderer::render(Scene& scene, const ImmediateGui& gui) {
     glViewport(0, 0, size.x, size.y);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawUi(scene, size);
-    drawGui(gui, size);
-    batch_.flush();
+    if (drawUi_) {
+        drawUi(scene, size);
+        drawGui(gui, size);
+        batch_.flush();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
@@ -362,6 +364,12 @@ void GlRenderer::drawItem(const UiItem& item, float scale) {
         if (!b->interactable) c.a *= 0.5f;
         batch_.rect(r, c, assets_.texture(b->picture.empty() ? "button" : b->picture).id);
         if (!b->label.empty()) drawText(b->label, r, b->fontSize * scale, 1, b->labelColor);
+        if (b->focused) {
+            // The keyboard or gamepad focus: a bright ring just outside the button.
+            const float pad = 5 * scale;
+            batch_.rect({r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad}, {1, 0.86f, 0.2f, 1},
+                        assets_.texture("focus_ring").id);
+        }
     } else if (auto* s = dynamic_cast<const Slider*>(item.element)) {
         const float t = s->normalizedValue();
         const float trackH = r.height * 0.36f;

@@ -45,6 +45,8 @@ public:
     /// The last frame, RGBA, top row first.
     bool readPixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
     const FrameStats& stats() const { return stats_; }
+    /// Off: only the cameras draw, no UI or GUI pass (pictures of a level for its menu card).
+    void setDrawUi(bool on) { drawUi_ = on; }
 
 private:
     struct Draw;
@@ -67,6 +69,7 @@ private:
     /// Marks the end of the last frame's commands; the next frame waits for it (see render).
     GLsync lastFrame_ = nullptr;
     glm::ivec2 target_{0};
+    bool drawUi_ = true;
     // Kept between frames so that drawing a frame reuses their storage.
     std::vector<Camera*> cameras_;
     std::vector<Draw> opaque_, blended_;

@@ -231,16 +231,33 @@ void SdlPlatform::vibrate() {
 }
 
 bool SdlPlatform::openUrl(const std::string& url) {
-    if (!isOpenableUrl(url)) {
+    const std::optional<std::string> link = linkForOpening(url);
+    if (!link) {
         log().warn("platform", "refused to open address \"{}\"", url);
         return false;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        log().warn("platform", "cannot open address {}: {}", url, SDL_GetError());
+    // A desktop has no store app; the caller opens the store's web page instead.
+    if (isStoreUrl(*link)) {
+        log().info("platform", "no store app to open {}", *link);
         return false;
     }
-    log().info("platform", "open address {}", url);
+    // SDL runs the desktop's opener directly (no shell); the encoding covers openers that are
+    // shell scripts themselves.
+    if (SDL_OpenURL(link->c_str()) != 0) {
+        log().warn("platform", "cannot open address {}: {}", *link, SDL_GetError());
+        return false;
+    }
+    log().info("platform", "open address {}", *link);
     return true;
+}
+
+ShareResult SdlPlatform::shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        log().warn("platform", "cannot share \"{}\": {}", subject, SDL_GetError());
+        return ShareResult::Failed;
+    }
+    log().info("platform", "share \"{}\" ({}): text copied to the clipboard", subject, chooserTitle);
+    return ShareResult::Copied;
 }
 
 double SdlPlatform::realTime() {

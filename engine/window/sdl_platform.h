@@ -29,6 +29,8 @@ public:
     bool neverSleep() const override { return neverSleep_; }
     void vibrate() override;
     bool openUrl(const std::string& url) override;
+    /// No share sheet on a desktop: the text goes to the clipboard.
+    ShareResult shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
     int platformCode() const override { return static_cast<int>(PlatformCode::LinuxPlayer); }
     void quit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }

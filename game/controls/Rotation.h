@@ -59,6 +59,8 @@ public:
     bool isPaused = false;
     int Platform = 0;
     int steeringTouchPoint = 0;
+    /// The player's steering speed setting: 1 gives full lock at kMaxTurn, 2 at half of it.
+    float sensitivity = 1;
 
     Rotation();
 
@@ -84,7 +86,7 @@ public:
     static float springBack(float total, float width, bool& returning);
 
     /// The steering input the wheel asks for: -1 full left .. 1 full right.
-    float steering() const { return total / kMaxTurn; }
+    float steering() const { return total / kMaxTurn * sensitivity; }
     /// The wheel's centre in screen space (y up).
     eng::Vec2 centre() const;
     bool editorPath() const;

@@ -40,9 +40,9 @@ void VehicleSpec::paint(eng::GameObject& m, const VehicleInfo& v) {
     auto r = m.getComponent<eng::MeshRenderer>();
     if (!r) return;
     // A model made in two parts is painted on its body only, so lights keep their colours.
-    const std::string body = v.model + "_paint", trim = v.model + "_trim";
-    const bool split = knownModel(body) && knownModel(trim);
-    r->mesh = split ? body : v.model;
+    const std::string paintMesh = v.model + "_paint", trim = v.model + "_trim";
+    const bool split = knownModel(paintMesh) && knownModel(trim);
+    r->mesh = split ? paintMesh : v.model;
     r->material.color = v.color;
     if (!split) return;
     eng::GameObject& t = scene().createObject("Trim", &m);

@@ -5,12 +5,15 @@
 #include "game/controls/CrashSound.h"
 #include "game/controls/Horn.h"
 #include "game/controls/HudBtnScript.h"
+#include "game/controls/MouseOrbitScript.h"
 #include "game/controls/Multires.h"
 #include "game/controls/MultiresolutionObject.h"
 #include "game/controls/Rotation.h"
 #include "game/controls/SmoothFollowCSharp.h"
 #include "game/controls/Speedometer.h"
+#include "game/controls/SteeringSettings.h"
 #include "game/controls/VehicleSpec.h"
+#include "game/controls/lerpcamera.h"
 
 namespace game {
 
@@ -19,7 +22,9 @@ void registerControlsScripts() {
     // The steering wheel, the garage's vehicles, sprite buttons and screen fitting.
     ENG_REGISTER_SCRIPTS(Rotation, VehicleSpec, BtnScript, HudBtnScript, Multires, MultiresolutionObject);
     // The driver's speed, horn and crash sound.
-    ENG_REGISTER_SCRIPTS(Speedometer, Horn, CrashSound);
+    ENG_REGISTER_SCRIPTS(Speedometer, Horn, CrashSound, SteeringSettings);
+    // The orbit cameras and the turning camera.
+    ENG_REGISTER_SCRIPTS(MouseOrbitScript, MouseOrbitScriptGamePlay, lerpcamera);
 }
 
 }  // namespace game

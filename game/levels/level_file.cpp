@@ -147,7 +147,8 @@ private:
 
     /// A mark stands on a street; it takes the kind of the street it is part of.
     void resolveMarks() {
-        for (const auto& [m, cell] : level_.marks) {
+        for (const auto& mark : level_.marks) {
+            const Cell cell = mark.second;  // a copy: lambdas cannot capture structured bindings in clang 14
             const auto kind = [&](int dc, int dr) {
                 const Cell n{cell.col + dc, cell.row + dr};
                 return level_.inside(n) && !isMark(n) ? std::optional<Tile>(level_.at(n)) : std::nullopt;
@@ -176,7 +177,8 @@ private:
         static const std::map<std::string, Handler> handlers = {
             {"title", &Reader::title},          {"objective", &Reader::objective},
             {"district", &Reader::district},    {"lighting", &Reader::lighting},
-            {"time", &Reader::time},            {"taxi", &Reader::taxi},
+            {"time", &Reader::time},            {"final", &Reader::finalLevel},
+            {"taxi", &Reader::taxi},
             {"group", &Reader::group},          {"finish", &Reader::finish},
             {"traffic", &Reader::traffic},      {"zone", &Reader::zone},
             {"checkpoints", &Reader::checkpoints}, {"helicopter", &Reader::helicopter},
@@ -184,6 +186,7 @@ private:
             {"pickup", &Reader::things},        {"football", &Reader::things},
             {"bottle", &Reader::things},        {"barrier", &Reader::things},
             {"pedestrian", &Reader::things},    {"bystander", &Reader::things},
+            {"bollard", &Reader::things},
         };
         const Token& key = l.words[0];
         auto h = handlers.find(key.text);
@@ -233,6 +236,12 @@ private:
         once(l, seen_);
         level_.timeLimit = number(word(l, 1, "seconds"), 0, 3600);
         endAt(l, 2);
+    }
+
+    void finalLevel(const Line& l) {
+        once(l, seen_);
+        level_.finalLevel = true;
+        endAt(l, 1);
     }
 
     void taxi(const Line& l) {
@@ -339,18 +348,22 @@ private:
             fail(kind.at, "unknown prop \"" + kind.text + "\": one of " + list);
         }
         word(l, 2, "where it stands");
-        for (size_t i = 2; i < l.words.size(); ++i)
+        for (size_t i = 2; i < l.words.size(); ++i) {
             level_.things.push_back({"prop", kind.text, spot(l.words[i], "prop", Need::Street)});
+            needPavement(level_.things.back().spot, "prop");  // props stand on it, at the kerb
+        }
     }
 
-    /// hazard, pickup, football, bottle, barrier, pedestrian, bystander: one or more spots.
+    /// hazard, pickup, football, bottle, barrier, bollard, pedestrian, bystander: one or more
+    /// spots. Those that stand on the pavement beside their street need one.
     void things(const Line& l) {
         const std::string& kind = l.words[0].text;
         word(l, 1, "where it stands");
         const Need need = kind == "bystander" ? Need::Ground : Need::Street;
         for (size_t i = 1; i < l.words.size(); ++i) {
             level_.things.push_back({kind, "", spot(l.words[i], kind, need)});
-            if (kind == "barrier") needPavement(level_.things.back().spot, "barrier");
+            if (kind == "barrier" || kind == "bollard" || kind == "pedestrian" || kind == "hazard")
+                needPavement(level_.things.back().spot, kind.c_str());
         }
     }
 

@@ -92,6 +92,7 @@ struct Level {
     District district = District::Downtown;
     Lighting lighting = Lighting::Day;
     int timeLimit = 0;  // seconds; 0 for none
+    bool finalLevel = false;  // completing it ends the game instead of offering a next level
 
     int width = 0, height = 0;
     std::vector<Tile> tiles;  // row by row from the north-west corner

@@ -24,12 +24,11 @@ inline constexpr PieceTemplate kPieces[] = {
     {"lamp", "street_lamp"},
     {"wall", "boundary_wall"},
     // The taxi job.
-    {"taxi", "taxi"},
+    {"taxi", "player"},  // the eight vehicles (the saved choice drives), the steering wheel, the pedals
     {"group", "passenger_group"},
     {"walker", "walker"},
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
-    {"controls", "ui_driving_controls"},
     {"taxi hud", "ui_taxi_hud"},
     // Placements.
     {"barrier", "barrier"},
@@ -44,8 +43,11 @@ inline constexpr PieceTemplate kPieces[] = {
     {"football", ""},
     {"bottle", ""},
     {"pedestrian", ""},
-    // Level flow: the manager with its panels and buttons.
+    {"bollard", ""},
+    // Level flow: the manager with its panels and buttons (in the last level, the variant whose
+    // complete panel leads to the end of the game).
     {"level flow", ""},
+    {"level flow final", ""},
 };
 
 /// The template of `piece`, "" when there is none (yet).

@@ -83,6 +83,8 @@ public:
         camera();
         light();
         finish();
+        roadside();
+        flow();
         missing();
         return Json{{"objects", std::move(objects_)}};
     }
@@ -532,11 +534,12 @@ private:
 
     void taxi() {
         const eng::Vec2 at = taxiAt();
-        Json t = copy("taxi", std::string(names::PlayerCar));
+        Json t = copy("taxi", "Player");
         t["position"] = vec(at.x, kTaxiY, at.y);
         t["rotation"] = vec(0, yawOf(forward()), 0);
-        t["components"] = Json::array({{{"type", eng::typeName<DriveScript>()},
-                                        {"numberOfPassengers", static_cast<int>(l_.groups.size())}}});
+        t["override"] = {{std::string("Vehicles/") + std::string(names::PlayerCar),
+                          {{"components", Json::array({{{"type", eng::typeName<DriveScript>()},
+                                                        {"numberOfPassengers", static_cast<int>(l_.groups.size())}}})}}}};
         objects_.push_back(std::move(t));
         if (layout_) layout_->taxi = at;
     }
@@ -568,10 +571,9 @@ private:
                             {"components", Json::array({{{"type", eng::typeName<HudCameraScript>()},
                                                          {"EarningText", "./Earnings HUD/Earnings Panel/Earnings"},
                                                          {"dollarSign", "./Earnings HUD/Dollar Sign"},
-                                                         {"Vehicle", std::string(names::PlayerCar)},
+                                                         {"Vehicle", "Player/Vehicles/" + std::string(names::PlayerCar)},
                                                          {"passengersArray", std::move(roster)}}})},
                             {"children", Json::array({std::move(earnings)})}});
-        objects_.push_back(copy("controls", "Driving Controls"));
         // The driver's HUD (guidance, fare meter, speed, horn, hold ring) and the music.
         objects_.push_back(copy("taxi hud", "Taxi HUD"));
         objects_.push_back({{"name", "Music"},
@@ -625,6 +627,42 @@ private:
         objects_.push_back(std::move(f));
     }
 
+    /// Things placed on a street cell that stand on its pavement, at the kerb, facing the road:
+    /// hazards, bollards and walking pedestrians. Their pieces come from the level flow.
+    void roadside() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            const bool pedestrian = t.kind == "pedestrian";
+            if (!pedestrian && t.kind != "hazard" && t.kind != "bollard") continue;
+            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const eng::Vec2 d = step(*side);
+            const eng::Vec2 along{d.y, -d.x};
+            const float out = pedestrian ? 0.6f : t.kind == "hazard" ? 1.0f : 0.3f;
+            // A pedestrian walks 12 m along the pavement and back: start 6 m before the cell's middle.
+            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + out) - (pedestrian ? along * 6.0f : eng::Vec2(0));
+            Json o = copy(t.kind, std::string(pedestrian ? "Pedestrian " : t.kind == "hazard" ? "Hazard " : "Bollard ") +
+                                      std::to_string(++n));
+            if (o.is_null()) continue;
+            o["position"] = vec(at.x, 0, at.y);
+            o["rotation"] = vec(0, pedestrian ? yawOf(along) : yawOf(-d), 0);
+            list.push_back(std::move(o));
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Roadside"}, {"children", std::move(list)}});
+    }
+
+    /// The level manager with its panels, after the HUD so that they draw on top.
+    void flow() {
+        Json f = copy(l_.finalLevel ? "level flow final" : "level flow", "Level Flow");
+        if (f.is_null()) return;
+        Json manager = {{"type", "FreeModeGameManager"}, {"controls", "Player/Driving Controls"}, {"smoothFollowScript", "Main Camera"}};
+        if (l_.timeLimit > 0) manager["timeLimit"] = l_.timeLimit;
+        f["components"] = Json::array({std::move(manager)});
+        const std::string text = l_.objective.empty() ? l_.title : l_.objective;
+        f["override"]["Objective Dialog/Card/Objective"] = {{"components", Json::array({{{"type", "Text"}, {"text", text}}})}};
+        objects_.push_back(std::move(f));
+    }
+
     /// Placements whose pieces have no template yet are left out; the log says which.
     void missing() {
         const auto want = [&](bool used, const char* piece) {
@@ -633,10 +671,9 @@ private:
         want(!l_.traffic.empty(), "traffic car");
         want(!l_.checkpoints.empty(), "checkpoints");
         want(l_.helicopter.has_value(), "helicopter");
-        want(l_.timeLimit > 0, "level flow");
         for (const Thing& t : l_.things)
             if (t.kind != "barrier" && t.kind != "bystander") want(true, t.kind.c_str());
-        want(true, "level flow");
+        want(true, l_.finalLevel ? "level flow final" : "level flow");
         absent_.erase("finish");  // built in place above
         if (absent_.empty()) return;
         std::string list;

@@ -82,4 +82,17 @@ inline constexpr int WalkerFigure = 0;      // of a walker: carries the "Walk" c
 inline constexpr int LockOverlay = 0;       // of a level button
 }  // namespace children
 
+// --- level flow -----------------------------------------------------------------------------
+namespace scenes {
+/// The end-of-game screen, loaded by the last level's complete panel.
+inline constexpr std::string_view GameCompleted = "Game Completed";
+}  // namespace scenes
+
+/// Web addresses the game opens (settings, not data).
+namespace links {
+/// The app's own page in the store app.
+inline std::string storePage(const std::string& applicationId) { return "market://details?id=" + applicationId; }
+inline constexpr std::string_view DeveloperPage = "https://play.google.com/store/apps/developer?id=Taxi+City+Games";
+}  // namespace links
+
 }  // namespace game

@@ -40,4 +40,8 @@ inline constexpr std::string_view Crash = "Crash";
 inline constexpr std::string_view TimeUp = "TimeUp";
 inline constexpr std::string_view FirstVisitValue = "20";
 
+// --- level flow -----------------------------------------------------------------------------
+/// Written by the result screen's level-complete branch (lower-case u); nothing reads it.
+inline constexpr std::string_view RateUsLowerCase = "Rateus";
+
 }  // namespace game::keys

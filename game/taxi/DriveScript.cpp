@@ -1,6 +1,7 @@
 #include "game/taxi/DriveScript.h"
 
 #include "engine/anim/animation.h"
+#include "game/level/FreeModeGameManager.h"
 #include "game/state/contract.h"
 #include "game/taxi/HudCameraScript.h"
 #include "game/taxi/Passenger.h"
@@ -58,6 +59,22 @@ void DriveScript::tick() { rayCastFunction(); }
 void DriveScript::contactBegin(const eng::Contact& contact) {
     const eng::GameObject& other = *contact.other;
     if (other.compareTag(tags::Hardle) || other.compareTag(tags::TrafficCar)) platform().vibrate();
+    if (other.name() == names::Pedestrian) {
+        eng::log().info(kTag, "sasa");
+        FreeModeGameManager& manager = *FreeModeGameManager::instance;
+        manager.failed("ran into a pedestrian \"" + other.path() + "\"");
+        manager.GameOver();
+    }
+}
+
+void DriveScript::triggerEnter(eng::Collider& other) {
+    const eng::GameObject& o = other.gameObject();
+    if (o.compareTag(tags::Water)) {
+        FreeModeGameManager& manager = *FreeModeGameManager::instance;
+        manager.failed("drove into water \"" + o.path() + "\"");
+        manager.GameOver();
+    }
+    if (o.compareTag(tags::CompletePoint)) FreeModeGameManager::instance->LevelComplete();
 }
 
 void DriveScript::rayCastFunction() {

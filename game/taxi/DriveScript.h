@@ -44,9 +44,11 @@ public:
 
     void firstFrame() override;
     void tick() override;
-    /// Vibrates on obstacles and traffic; the level-failed and level-completed tests join this
-    /// handler and a trigger handler together with the in-level game manager.
+    /// Vibrates on obstacles and traffic; running into a pedestrian (an object named
+    /// "Passenger") fails the level.
     void contactBegin(const eng::Contact& contact) override;
+    /// Water fails the level; the finish trigger completes it.
+    void triggerEnter(eng::Collider& other) override;
 
     void rayCastFunction();
     void pickDone();

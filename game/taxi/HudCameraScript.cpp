@@ -87,8 +87,8 @@ void HudCameraScript::setArrayOfUnreachedPassengers() {
 
 void HudCameraScript::passengerDroped() {
     eng::OperationScope op;
-    prefs().setInt(keys::Earning, addSaturated(prefs().getInt(keys::Earning, 0), kFare));
-    pointget = prefs().getInt(keys::Earning);
+    // One step, so that a fare earned at the same moment in another copy of the game counts too.
+    pointget = prefs().updateInt(keys::Earning, 0, [](int32_t earned) { return addSaturated(earned, kFare); });
     ++numberOfPassengers;
     prefs().setInt(keys::Passenger, numberOfPassengers);
 }

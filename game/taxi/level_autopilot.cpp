@@ -9,6 +9,8 @@
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/state/contract.h"
+#include "game/traffic/TrafficDriver.h"
+#include "game/level/FreeModeGameManager.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/HudCameraScript.h"
 #include "game/taxi/Passenger.h"
@@ -74,6 +76,16 @@ bool delivered(const eng::GameObject& group) {
     const Passenger* p = group.getComponent<Passenger>().get();
     return p && p->isReached;
 }
+
+// How the run went, kept outside the level scene: a crash ends in another scene.
+struct RunRecord {
+    const eng::Engine* engine = nullptr;
+    AutopilotReport report;
+};
+RunRecord run;
+
+/// How near (metres) a hazard may be to a road tile before routes keep off that tile.
+constexpr float kHazardMargin = 1.5f;
 }  // namespace
 
 // --- the runner's hooks ------------------------------------------------------------------------
@@ -88,13 +100,21 @@ bool attachLevelAutopilot(eng::Engine& engine) {
     eng::GameObject& taxi = drive->gameObject();
     if (!taxi.getComponent<eng::Autopilot>()) taxi.addComponent<eng::Autopilot>();
     if (!taxi.getComponent<LevelAutopilot>()) taxi.addComponent<LevelAutopilot>();
+    run = RunRecord{&engine, {}};
     eng::log().info(kTag, "driving \"{}\" in scene \"{}\"", taxi.path(), scene->name());
     return true;
 }
 
 AutopilotReport levelAutopilotStatus(eng::Engine& engine) {
-    const LevelAutopilot* a = LevelAutopilot::current.get();
-    return {a && engine.scene() && &a->scene() == engine.scene() && a->finished()};
+    if (run.engine != &engine) return {};
+    AutopilotReport report = run.report;
+    if (report.failed && !report.endingShown) {
+        // The ending is on screen once the level is left, or its failure panel shows.
+        const FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+        const bool panel = manager && manager->gameoverpanel && manager->gameoverpanel->activeInHierarchy();
+        report.endingShown = !manager || panel;
+    }
+    return report;
 }
 
 // --- the driver --------------------------------------------------------------------------------
@@ -105,6 +125,8 @@ void LevelAutopilot::firstFrame() {
     router_ = RoadRouter::fromScene(scene());
     findTraffic();
     eng::log().info(kTag, "{} road tiles, {} passenger groups", router_->tileCount(), groups().size());
+    avoidHazards();
+    closeObjective();
 }
 
 std::vector<eng::GameObject*> LevelAutopilot::groups() const {
@@ -119,6 +141,7 @@ std::vector<eng::GameObject*> LevelAutopilot::groups() const {
 }
 
 void LevelAutopilot::tick() {
+    if (!watchLevel()) return;
     yieldToTraffic();
     switch (step_) {
         case Step::Choose:
@@ -146,13 +169,23 @@ void LevelAutopilot::tick() {
         case Step::Dropping:
             if (!held()) step_ = Step::Choose;
             break;
+        case Step::ToFinish:
+            if (time().now - since_ > kFinishWait && held()) {
+                eng::log().warn(kTag, "in the finish, but the level never reported complete; parking");
+                park();
+            } else if (!held()) {
+                watchProgress();
+            }
+            break;
         case Step::Parked:
             if (time().now - since_ >= kParkedWait - 1e-6) {
                 step_ = Step::Done;
+                run.report.finished = true;
                 eng::log().info(kTag, "finished: {} of {} groups served", served(), groups().size());
             }
             break;
         case Step::Done:
+        case Step::Failed:
             break;
     }
 }
@@ -180,8 +213,8 @@ void LevelAutopilot::choose() {
         }
     }
     if (!best) {
-        if (unserved > 0) eng::log().warn(kTag, "{} groups cannot be reached; parking", unserved);
-        park();
+        if (unserved > 0) eng::log().warn(kTag, "{} groups cannot be reached", unserved);
+        driveToFinish();
         return;
     }
     group_ = best;
@@ -215,6 +248,11 @@ void LevelAutopilot::watchProgress() {
     const bool stalled = time().now - since_ > kStallSeconds;
     if (!stalled && !pilot().arrived()) return;
     if (++replans_ > kMaxReplans) {
+        if (step_ == Step::ToFinish) {
+            eng::log().warn(kTag, "cannot get into the finish \"{}\"; parking", marker->path());
+            park();
+            return;
+        }
         eng::log().warn(kTag, "cannot get onto \"{}\"; giving the group up", marker->path());
         abandoned_.push_back(group_);
         step_ = Step::Choose;
@@ -247,6 +285,57 @@ eng::Autopilot& LevelAutopilot::pilot() const {
     return *a;
 }
 
+// --- the level around the job --------------------------------------------------------------------
+
+void LevelAutopilot::closeObjective() {
+    // As a player taps OK on the objective dialog.
+    FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+    if (!manager || !manager->objectivedialoge || !manager->objectivedialoge->activeInHierarchy()) return;
+    scene().callOperation(*manager, "objectiveok");
+}
+
+void LevelAutopilot::avoidHazards() {
+    std::vector<eng::Vec2> hazards;
+    for (const eng::GameObject* o : scene().allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->name() == names::Pedestrian || o->compareTag(tags::Water) || o->compareTag(tags::Prop))
+            hazards.push_back({o->position().x, o->position().z});
+    }
+    const size_t closed = router_->avoid(hazards, kHazardMargin);
+    if (!hazards.empty()) eng::log().info(kTag, "{} hazards; {} road tiles kept off", hazards.size(), closed);
+}
+
+void LevelAutopilot::driveToFinish() {
+    eng::GameObject* finish = findWithTag(tags::CompletePoint).get();
+    if (!finish || !FreeModeGameManager::instance) {
+        park();  // a taxi job without a level around it
+        return;
+    }
+    eng::log().info(kTag, "{} of {} groups served; to the finish", served(), groups().size());
+    driveTo(*finish, Step::ToFinish);
+}
+
+bool LevelAutopilot::watchLevel() {
+    if (step_ == Step::Done || step_ == Step::Failed) return false;
+    const FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+    if (!manager) return true;
+    if (!manager->failReason.empty()) {
+        step_ = Step::Failed;
+        run.report.failed = true;
+        run.report.reason = manager->failReason;
+        eng::log().error(kTag, "the level failed: {}", manager->failReason);
+        pilot().cancel();
+        return false;
+    }
+    if (manager->completed()) {
+        step_ = Step::Done;
+        run.report.finished = true;
+        eng::log().info(kTag, "finished: {} of {} groups served, level complete", served(), groups().size());
+        return false;
+    }
+    return true;
+}
+
 // --- traffic ---------------------------------------------------------------------------------
 
 std::vector<eng::Vec3> LevelAutopilot::keepRight(std::vector<eng::Vec3> points) const {
@@ -257,10 +346,23 @@ std::vector<eng::Vec3> LevelAutopilot::keepRight(std::vector<eng::Vec3> points) 
         const float l = glm::length(d);
         return l > 1e-4f ? eng::Vec3(d.z, 0, -d.x) / l : eng::Vec3(0);
     };
+    auto onTrafficStreet = [this](const eng::Vec3& p) {
+        const eng::Vec2 q = flat2(p);
+        for (const auto& [a, b] : trafficLanes_) {
+            const eng::Vec2 ab = b - a;
+            const float t = glm::dot(ab, ab) > 1e-6f ? std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0;
+            if (glm::distance(q, a + ab * t) < kTrafficStreet) return true;
+        }
+        return false;
+    };
     // Every point but the target (which the level placed) moves right of the way through it.
     for (size_t i = 0; i + 1 < middle.size(); ++i) {
+        if (!onTrafficStreet(middle[i])) continue;
         const eng::Vec3 before = i == 0 ? self().position() : middle[i - 1];
         const eng::Vec3 in = rightOf(middle[i] - before), out = rightOf(middle[i + 1] - middle[i]);
+        // Left turns keep the crossing's middle: from the right lane they would swing wide.
+        const eng::Vec3 ahead = middle[i + 1] - middle[i];
+        if (glm::dot(in, out) < kStraightCos && glm::dot(ahead, in) < 0) continue;
         eng::Vec3 side = in + out;
         const float l = glm::length(side);
         if (l < 1e-3f) continue;
@@ -273,13 +375,21 @@ std::vector<eng::Vec3> LevelAutopilot::keepRight(std::vector<eng::Vec3> points) 
 
 void LevelAutopilot::findTraffic() {
     traffic_.clear();
+    trafficLanes_.clear();
     for (std::string_view tag : {tags::TrafficCar, tags::Truck})
         for (eng::GameObject* o : scene().findAllWithTag(tag)) {
             // The taxi's own brake zone carries a traffic tag too.
             bool own = false;
             for (const eng::GameObject* a = o; a && !own; a = a->parentPtr()) own = a == &self();
             const eng::RigidBody* body = o->getComponent<eng::RigidBody>().get();
-            if (!own && body && body->isKinematic()) traffic_.push_back({o, o->position(), 0});
+            if (own || !body || !body->isKinematic()) continue;
+            traffic_.push_back({o, o->position(), 0});
+            if (const auto* driver = o->getComponent<TrafficDriver>().get())
+                for (size_t i = 0; i < driver->waypoints.size(); ++i) {
+                    const eng::GameObject* a = driver->waypoints[i].get();
+                    const eng::GameObject* b = driver->waypoints[(i + 1) % driver->waypoints.size()].get();
+                    if (a && b) trafficLanes_.emplace_back(flat2(a->position()), flat2(b->position()));
+                }
         }
     if (!traffic_.empty()) eng::log().info(kTag, "{} traffic cars to watch", traffic_.size());
 }
@@ -287,7 +397,7 @@ void LevelAutopilot::findTraffic() {
 void LevelAutopilot::yieldToTraffic() {
     eng::Autopilot& a = pilot();
     a.speedCap = 1e9f;
-    const bool moving = step_ == Step::ToPickup || step_ == Step::ToDrop;
+    const bool moving = step_ == Step::ToPickup || step_ == Step::ToDrop || step_ == Step::ToFinish;
     const float cap = trafficSpeedCap();
     if (!(cap < 1e9f) || !moving || !a.isDriving()) {
         yieldingSince_ = -1;

@@ -1,9 +1,13 @@
 #pragma once
-// Plays the current level's taxi job by itself (the headless runner's --autopilot): drives the
-// taxi through the engine's Autopilot to an unserved group's pickup marker, waits there until
-// the taxi is released, drives to the group's destination marker, and so on until every group
-// is served; then it parks and lets the last exit walker come and go.
+// Plays the current level by itself (the headless runner's --autopilot): accepts the objective,
+// drives the taxi through the engine's Autopilot to an unserved group's pickup marker, waits
+// there until the taxi is released, drives to the group's destination marker, and so on until
+// every group is served; then it drives into the finish ("CompletePoint") and is done once the
+// level-complete panel shows. Routes keep off road tiles with a pedestrian, water or a prop on
+// them. A level without a finish or a level manager ends as the taxi job alone did: parked,
+// once the last exit walker has come and gone. A failed level ends the run with its reason.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/script.h"
@@ -31,9 +35,14 @@ public:
     static constexpr float kTrafficHorizon = 2.5f;
     /// Metres right of the street's middle the taxi keeps to among traffic.
     static constexpr float kLaneOffset = 2.5f;
+    /// A route point this near a traffic circuit's leg is on a street with traffic, metres.
+    static constexpr float kTrafficStreet = 6;
+    static constexpr float kStraightCos = 0.87f;  // a route point turning more than 30 degrees
     /// Seconds of road kept clear ahead of the taxi behind traffic.
     static constexpr float kHeadwaySeconds = 1.0f;
 
+    /// Seconds of game time the finish may take to report the level complete once the car is in.
+    static constexpr double kFinishWait = 30;
     /// The driver of the current scene; the runner asks it every frame, so no scene search.
     static inline eng::Ref<LevelAutopilot> current{nullptr, "LevelAutopilot.current"};
 
@@ -45,7 +54,7 @@ public:
     void tick() override;
 
 private:
-    enum class Step { Choose, ToPickup, Boarding, ToDrop, Dropping, Parked, Done };
+    enum class Step { Choose, ToPickup, Boarding, ToDrop, Dropping, ToFinish, Parked, Done, Failed };
 
     std::vector<eng::GameObject*> groups() const;
     size_t served() const;
@@ -55,6 +64,11 @@ private:
     bool held() const;
     void park();
     eng::Autopilot& pilot() const;
+    // The level around the job: its objective, its hazards, its finish and its outcome.
+    void closeObjective();
+    void avoidHazards();
+    void driveToFinish();
+    bool watchLevel();
 
     // Traffic: the taxi waits while a traffic car is about to cross its path ahead, unless
     // standing still would not keep it out of the car's way.
@@ -63,14 +77,15 @@ private:
         eng::Vec3 last{0};
         float speed = 0;  // metres per second along its heading, as seen from frame to frame
     };
-    /// In a level with traffic the taxi keeps to the right half of the street, where the
-    /// stops are, so that oncoming traffic passes it.
+    /// On streets where traffic runs the taxi keeps to the right half, where the stops are, so
+    /// that oncoming traffic passes it; elsewhere it keeps the middle.
     std::vector<eng::Vec3> keepRight(std::vector<eng::Vec3> points) const;
     void findTraffic();
     void yieldToTraffic();
     /// The speed (km/h) the taxi may drive at for the traffic around it; huge when free.
     float trafficSpeedCap();
     std::vector<TrafficCar> traffic_;
+    std::vector<std::pair<eng::Vec2, eng::Vec2>> trafficLanes_;  // legs of the traffic's circuits
     double yieldingSince_ = -1;
 
     std::optional<RoadRouter> router_;

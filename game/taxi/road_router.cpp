@@ -39,7 +39,8 @@ void modelBounds(eng::Vec3& lo, eng::Vec3& hi) {
 }
 }  // namespace
 
-RoadRouter::RoadRouter(std::vector<RoadTile> tiles) : tiles_(std::move(tiles)), links_(tiles_.size()) {
+RoadRouter::RoadRouter(std::vector<RoadTile> tiles)
+    : tiles_(std::move(tiles)), links_(tiles_.size()), closed_(tiles_.size(), false) {
     for (size_t a = 0; a < tiles_.size(); ++a)
         for (size_t b = a + 1; b < tiles_.size(); ++b) {
             const RoadTile& s = tiles_[a];
@@ -97,7 +98,8 @@ eng::Vec2 RoadRouter::portal(int a, int b) const {
     return (lo + hi) * 0.5f;
 }
 
-std::vector<int> RoadRouter::path(int start, int goal, eng::Vec2 from, eng::Vec2 heading, eng::Vec2 to) const {
+std::vector<int> RoadRouter::path(int start, int goal, eng::Vec2 from, eng::Vec2 heading, eng::Vec2 to,
+                                  bool keepOff) const {
     if (start == goal && glm::dot(to - from, heading) >= 0) return {start};
     // Dijkstra over (tile, tile it was entered from); a state's point is where it was entered.
     const int n = static_cast<int>(tiles_.size());
@@ -127,6 +129,7 @@ std::vector<int> RoadRouter::path(int start, int goal, eng::Vec2 from, eng::Vec2
         }
         for (int next : links_[static_cast<size_t>(tile)]) {
             if (next == cameFrom) continue;
+            if (keepOff && next != goal && closed_[static_cast<size_t>(next)]) continue;
             const eng::Vec2 gate = portal(tile, next);
             if (cameFrom < 0 && glm::dot(gate - from, heading) <= 0) continue;
             const float step = c + glm::distance(at, gate);
@@ -144,6 +147,16 @@ std::vector<int> RoadRouter::path(int start, int goal, eng::Vec2 from, eng::Vec2
     return out;
 }
 
+size_t RoadRouter::avoid(const std::vector<eng::Vec2>& hazards, float margin) {
+    size_t n = 0;
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        closed_[i] = std::any_of(hazards.begin(), hazards.end(),
+                                 [&](eng::Vec2 h) { return distanceTo(tiles_[i], h) <= margin; });
+        n += closed_[i] ? 1 : 0;
+    }
+    return n;
+}
+
 RoadRoute RoadRouter::plan(const eng::Vec3& from, const eng::Vec3& heading, const eng::Vec3& to) const {
     RoadRoute route;
     if (tiles_.empty()) return route;
@@ -151,7 +164,9 @@ RoadRoute RoadRouter::plan(const eng::Vec3& from, const eng::Vec3& heading, cons
     // A point with no place (a broken position) lies on no tile: no route rather than a crash.
     const int first = tileAt(start), last = tileAt(goal);
     if (first < 0 || last < 0) return route;
-    const std::vector<int> tiles = path(first, last, start, flat(heading), goal);
+    std::vector<int> tiles = path(first, last, start, flat(heading), goal, true);
+    // No way round the hazards: better through them than not at all.
+    if (tiles.empty()) tiles = path(first, last, start, flat(heading), goal, false);
     if (tiles.empty()) return route;
     for (size_t i = 0; i + 1 < tiles.size(); ++i) {
         const RoadTile& next = tiles_[static_cast<size_t>(tiles[i + 1])];

@@ -39,14 +39,19 @@ public:
     RoadRoute plan(const eng::Vec3& from, const eng::Vec3& heading, const eng::Vec3& to) const;
     size_t tileCount() const { return tiles_.size(); }
     const std::vector<RoadTile>& tiles() const { return tiles_; }
+    /// Keeps routes off the tiles within `margin` of any of `hazards` (ground plane x, z),
+    /// unless the route starts or ends there or no route leads round them. Returns how many
+    /// tiles are closed.
+    size_t avoid(const std::vector<eng::Vec2>& hazards, float margin);
 
 private:
     int tileAt(eng::Vec2 p) const;  // the tile holding p, else the nearest
     eng::Vec2 portal(int a, int b) const;
-    std::vector<int> path(int start, int goal, eng::Vec2 from, eng::Vec2 heading, eng::Vec2 to) const;
+    std::vector<int> path(int start, int goal, eng::Vec2 from, eng::Vec2 heading, eng::Vec2 to, bool keepOff) const;
 
     std::vector<RoadTile> tiles_;
     std::vector<std::vector<int>> links_;
+    std::vector<bool> closed_;  // tiles routes keep off (see avoid)
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The `taxi --headless` runner as scripts and CI use it: flags, scripts, the dump, exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -175,7 +176,7 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
         {{"--scene", "Missing"}, "", 1, "scene \"Missing\" failed to load: [scene] error: "},
         {{"--scene", "Broken"}, "", 1, "Broken.json: /objects/0/components/0/fieldOfView: expected a number"},
         {{}, "1 tap 1 1\n# fine\n12 jump 1 2\n", 2,
-         "line 3: unknown action \"jump\" (call, tap, key, touch, pointer, pad, focus): 12 jump 1 2"},
+         "line 3: unknown action \"jump\" (call, tap, key, touch, pointer, pad, focus, timescale): 12 jump 1 2"},
         {{}, "1 pointer press 1 1\n", 2, "line 1: expected: FRAME pointer down|move|up X Y"},
         {{}, "1 focus away\n", 2, "line 1: expected: FRAME focus lost|gained"},
         {{}, "0 tap 1 1\n", 2, "line 1: expected a frame number (1 is the first frame): 0 tap 1 1"},
@@ -200,6 +201,44 @@ TEST_F(RunnerTest, FailuresExitNonZeroWithOneClearMessage) {
     run({}, "1 call Menu/Nothing SceneLink.load\n");
     EXPECT_NE(readFile(dir / "run.log").find("[runner] error: script line 1 (frame 1): no object at \"Menu/Nothing\""),
               std::string::npos);
+}
+
+TEST_F(RunnerTest, ScriptsAreRegularFilesOfBoundedSize) {
+    // Each is refused at once: a device never ends, a FIFO without a writer never starts.
+    const std::string fifo = (dir / "script.fifo").string(), big = (dir / "big.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    write("big.txt", "");
+    fs::resize_file(big, (size_t{8} << 20) + 1);  // one byte over the runner's limit
+    for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{
+             {"/dev/zero", "/dev/zero: not a regular file"},
+             {fifo, fifo + ": not a regular file"},
+             {big, big + ": larger than 8 MiB"}}) {
+        SCOPED_TRACE(path);
+        const RunResult r = run({"--frames", "1", "--script", path});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("script " + message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(RunnerTest, NamesFromTheCommandLineCannotForgeLogLines) {
+    const RunResult r = run({"--frames", "1", "--scene", "Nope\n[prefs] error: forged"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no scene \"Nope\\n[prefs] error: forged\""), std::string::npos) << r.err;
+    std::istringstream logLines(readFile(dir / "run.log"));
+    for (std::string line; std::getline(logLines, line);) EXPECT_NE(line.rfind("[prefs] error: forged", 0), 0u) << line;
+}
+
+TEST_F(RunnerTest, TwoGamesOnOneStoreKeepEveryFare) {
+    // Two autopilot runs of Level1 at the same time on one preference file: three fares each.
+    const std::string prefs = shellQuoted((dir / "shared.sqlite").string());
+    const std::string game = shellQuoted(TAXI_BINARY) + " --headless --quiet --scene Level1 --autopilot --frames 20000 --prefs " +
+                             prefs + " --log /dev/null";
+    ASSERT_EQ(std::system(("(" + game + " & " + game + " & wait) >/dev/null 2>&1").c_str()), 0);
+    const std::string dumpPath = (dir / "shared.json").string();
+    ASSERT_EQ(std::system((shellQuoted(TAXI_BINARY) + " --headless --quiet --frames 0 --prefs " + prefs + " --dump " +
+                           shellQuoted(dumpPath) + " --log /dev/null").c_str()), 0);
+    const eng::Json d = eng::Json::parse(readFile(dumpPath), nullptr, false);
+    EXPECT_EQ(d["prefs"]["Earning"], 600);
 }
 
 TEST_F(RunnerTest, TheLogKeepsTheLastFiveRuns) {

@@ -1,10 +1,12 @@
 // The project's own screenshot command renders Level1 in CI (no display: SDL's offscreen driver
-// on Mesa) and the picture shows the street, the taxi at the centre and the HUD's label.
+// on Mesa) and the picture shows the street, the taxi at the centre and the HUD's label once the
+// objective dialog has been closed.
 #ifdef TAXI_HAVE_WINDOW
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/window/png_file.h"
@@ -33,8 +35,10 @@ int count(const eng::Picture& p, int x0, int y0, int x1, int y1, F match) {
 TEST(Screenshot, Level1ShowsStreetTaxiAndEarningsLabel) {
     testing_support::TempDir dir;
     const std::string png = dir.file("level1.png");
+    const std::string script = dir.file("ok.txt");
+    std::ofstream(script) << "2 call \"Level Flow/Objective Dialog/Card/OK\" Button.click\n";
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TAXI_BINARY +
-                            "' --scene Level1 --size 1280x720 --frames 30 --quiet --screenshot '" + png +
+                            "' --scene Level1 --size 1280x720 --frames 30 --quiet --script '" + script + "' --screenshot '" + png +
                             "' --prefs '" + dir.file("prefs.sqlite") + "' --log '" + dir.file("run.log") + "'";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -10,6 +10,7 @@
 
 #include "engine/core/types.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/widgets.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/controls/Rotation.h"
 #include "game/game.h"
@@ -32,7 +33,8 @@ std::string touchAt(int frame, const char* phase, float degrees) {
 /// degrees, a degree and a half a frame, and holds there. Returns the taxi's yaw at the end.
 float yawAfterDrag(float from, float to) {
     testing_support::TempDir dir;
-    std::string script = "1 key Up down\n";
+    // The level opens on its objective: OK first, which brings the wheel on screen.
+    std::string script = "1 call \"Level Flow/Objective Dialog/Card/OK\" Button.click\n1 key Up down\n";
     const int steps = static_cast<int>(std::fabs(to - from) / 1.5f);
     script += touchAt(60, "began", from + 0.5f);
     for (int i = 1; i <= steps; ++i) script += touchAt(60 + i, "moved", from + 0.5f + (to - from) * static_cast<float>(i) / steps);
@@ -85,6 +87,7 @@ TEST(SteeringWheel, TheCarSteersOnTheFrameAfterTheWheelTurns) {
     ASSERT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
     ASSERT_TRUE(f.engine.loadSceneNow("Level1"));
     eng::Scene& s = *f.engine.scene();
+    s.findPath("Level Flow/Objective Dialog/Card/OK")->getComponent<eng::Button>()->click();  // the wheel shows
     game::Rotation& wheel = s.find("Player/Steering Wheel")->getComponent<game::Rotation>().need();
     eng::CarController& car = s.find("NewCar_Lighting")->getComponent<eng::CarController>().need();
     eng::RigidBody& body = s.find("NewCar_Lighting")->getComponent<eng::RigidBody>().need();

@@ -45,6 +45,24 @@ TEST_F(TrafficPhysics, AQuietKinematicBodyMeetsOnlyDynamicBodiesAndTriggers) {
     EXPECT_EQ(log, (Lines{"contact:Post"}));
 }
 
+TEST_F(TrafficPhysics, ARaysOnlyZoneIsSeenByRaysAndMeetsNothing) {
+    eng::GameObject& taxi = addBox(scene, "Taxi", {0, 0.5f, 0}, Vec3(1), 1200);
+    taxi.getComponent<eng::RigidBody>()->useGravity = false;
+    eng::GameObject& zone = scene.createObject("Zone", &taxi);
+    auto& box = zone.addComponent<eng::BoxCollider>();
+    box.size = {3, 1, 6};
+    box.setTrigger(true);
+    box.raysOnly = true;
+    addBox(scene, "Finish", {0, 0.5f, 2.5f}, Vec3(1)).getComponent<eng::Collider>()->setTrigger(true);
+    addRecorder(taxi, log);
+    f.frames(5);
+    EXPECT_TRUE(log.empty()) << "the zone overlaps the finish but reports nothing";
+    eng::RaycastHit hit;
+    ASSERT_TRUE(scene.physics()->raycast({0, 0.5f, -10}, {0, 0, 1}, hit, 20));
+    EXPECT_EQ(hit.object.get(), &zone);
+    EXPECT_NEAR(hit.distance, 7, 1e-3f);
+}
+
 TEST_F(TrafficPhysics, StaticCollidersAreFollowedWhenTheyMoveOrChangeLayer) {
     eng::GameObject& car = kinematic("Car", {0, 0, 0}, true);
     eng::GameObject& post = addBox(scene, "Post", {10, 0, 0}, Vec3(1));

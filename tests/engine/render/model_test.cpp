@@ -94,7 +94,9 @@ TEST(PictureArt, EveryPictureHasPaintAndSeeThroughEdgesWhereItIsNotASquare) {
         size_t opaque = 0;
         for (size_t i = 3; i < p.rgba.size(); i += 4) opaque += p.rgba[i] > 200;
         EXPECT_GT(opaque, p.rgba.size() / 4 / 20) << "mostly empty";
-        if (name != "white") {
+        // Backdrops and video frames fill their whole picture.
+        const bool fullBleed = name == "white" || name.ends_with("_bg") || name.starts_with("ad_clip_");
+        if (!fullBleed) {
             EXPECT_LT(p.rgba[3], 255) << "the top-left corner is rounded off or empty";
         }
     }

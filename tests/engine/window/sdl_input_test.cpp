@@ -117,6 +117,7 @@ TEST_F(SdlInput, KeysEscapeIsBackAndUnsafeLinksAreRefused) {
     eng::Platform& p = window->platform();
     EXPECT_FALSE(p.openUrl("file:///etc/passwd"));
     EXPECT_FALSE(p.openUrl("https://example.com/a b"));
+    EXPECT_FALSE(p.openUrl("market://details?id=com.studio.taxigame")) << "no store app on a desktop";
     eng::log().clearCaptured();
     p.vibrate();  // no gamepad here
     ASSERT_FALSE(eng::log().captured().empty());

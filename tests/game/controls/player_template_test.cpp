@@ -77,4 +77,27 @@ TEST(PlayerTemplate, BothPedalsHeldBrakeAndHoldTheCar) {
     EXPECT_GT(car.forwardSpeed(), -0.5f);
 }
 
+TEST(PlayerTemplate, TheWheelAndTheKeysSteerTogetherTheLargerWins) {
+    testing_support::EngineFixture f;
+    eng::Scene& s = load(f, R"({"template": "player", "name": "Player", "position": [0, 0.62, 0]})");
+    eng::CarController& car = s.find("NewCar_Lighting")->getComponent<eng::CarController>().need();
+    game::Rotation& wheel = s.find("Player/Steering Wheel")->getComponent<game::Rotation>().need();
+    auto& in = f.engine.input();
+    f.frames(1);
+    // A finger holds the wheel half-way to the right lock.
+    f.engine.onBeforeFrame = [&] { in.touch(0, eng::TouchPhase::Began, wheel.centre() + eng::Vec2(0, 80)); };
+    f.frames(1);
+    f.engine.onBeforeFrame = nullptr;
+    wheel.total = 135;
+    f.frames(2);
+    EXPECT_FLOAT_EQ(car.control.steer, 0.5f);
+    // Full left on the keys outweighs it; let go, and the wheel steers again.
+    in.setKey(eng::Key::Left, true);
+    f.frames(30);
+    EXPECT_FLOAT_EQ(car.control.steer, -1);
+    in.setKey(eng::Key::Left, false);
+    f.frames(30);
+    EXPECT_FLOAT_EQ(car.control.steer, 0.5f);
+}
+
 }  // namespace

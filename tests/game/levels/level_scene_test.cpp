@@ -58,7 +58,7 @@ TEST_F(LevelScene, PlacesTheTaxiJobWhereTheMapSays) {
     ASSERT_TRUE(scene) << (eng::log().captured().empty() ? "" : eng::log().captured().back());
     const game::levels::Level level = game::levels::parseLevel({"test.level", kLevel});
 
-    eng::GameObject* taxi = scene->findPath(game::names::PlayerCar).get();
+    eng::GameObject* taxi = scene->findPath("Player/Vehicles/" + std::string(game::names::PlayerCar)).get();
     ASSERT_TRUE(taxi);
     const game::DriveScript* drive = taxi->getComponent<game::DriveScript>().get();
     ASSERT_TRUE(drive);
@@ -107,7 +107,7 @@ TEST_F(LevelScene, TheStreetsAreOneNetworkTheRouterDrives) {
     const game::RoadRouter router = game::RoadRouter::fromScene(*scene);
     // Straight stretches are one tile each, crossings and corners one each.
     EXPECT_LT(router.tileCount(), 14u);
-    const eng::Vec3 taxi = scene->findPath(game::names::PlayerCar)->position();
+    const eng::Vec3 taxi = scene->findPath("Player/Vehicles/" + std::string(game::names::PlayerCar))->position();
     for (const char* marker : {"Passenger Group 1/Pickup", "Passenger Group 1/Destination", "Passenger Group 2/Destination"}) {
         const game::RoadRoute r = router.plan(taxi, {0, 0, 1}, scene->findPath(marker)->position());
         EXPECT_TRUE(r.found) << marker;

@@ -66,7 +66,7 @@ TEST_P(LevelContent, HoldsTheTaxiJobAndTheLevelFlow) {
     const auto camera = tagged(scene, game::tags::MainCamera);
     ASSERT_EQ(camera.size(), 1u);
     EXPECT_TRUE(camera[0]->getComponent<game::SmoothFollowCSharp>());
-    EXPECT_TRUE(scene.find("Driving Controls"));
+    EXPECT_TRUE(scene.findPath("Player/Driving Controls")) << "(hidden behind the objective dialog until its OK)";
     for (const std::string& line : eng::log().captured()) EXPECT_EQ(line.find("error:"), std::string::npos) << line;
 }
 
@@ -85,9 +85,15 @@ TEST_P(LevelTour, TheAutopilotServesEveryGroup) {
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.state.is_object()) << "no dump written";
 
+    // A level with its flow ends on the complete panel, the last exit walker maybe still on its
+    // way; one without ends once the walker has gone.
+    bool flow = false;
+    for (const auto& o : run.state["objects"]) flow = flow || testing_support::hasComponent(o, "FreeModeGameManager");
     int groups = 0;
     for (const auto& o : run.state["objects"]) {
-        EXPECT_FALSE(testing_support::hasComponent(o, "PassengerExitAI")) << o["path"] << " is still there";
+        if (!flow) {
+            EXPECT_FALSE(testing_support::hasComponent(o, "PassengerExitAI")) << o["path"] << " is still there";
+        }
         if (!testing_support::hasComponent(o, "Passenger")) continue;
         ++groups;
         EXPECT_FALSE(o["active"].get<bool>()) << o["path"] << " was never served";
@@ -95,6 +101,9 @@ TEST_P(LevelTour, TheAutopilotServesEveryGroup) {
     const eng::Json& prefs = run.state["prefs"];
     EXPECT_EQ(prefs.value(std::string(game::keys::Passenger), -1), groups) << "groups delivered";
     EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), game::HudCameraScript::kFare * groups);
+    if (flow) {
+        EXPECT_EQ(prefs.value(std::string(game::keys::UnlockedLevel), -1), n + 1) << "completed at the finish";
+    }
     for (const std::string& e : run.errors()) ADD_FAILURE() << e;
     const int frames = run.finishedAt();
     EXPECT_GT(frames, 0) << "the run ended at frame " << run.state["frame"] << " before the job was done";
