@@ -325,6 +325,21 @@ Picture iconSocial() {
     return p.picture();
 }
 
+// The settings button's gear: eight teeth round a ring, the hole left clear.
+Picture iconGear() {
+    Paper p(128, 128);
+    const Vec2 c(64, 64);
+    put(p, outline(disc(c, 29), 20), kWhite);
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(45.0f * static_cast<float>(i));
+        const Vec2 along(std::cos(a), std::sin(a)), across(-along.y, along.x);
+        put(p, poly({c + along * 34.0f - across * 9.0f, c + along * 54.0f - across * 7.0f, c + along * 54.0f + across * 7.0f,
+                     c + along * 34.0f + across * 9.0f}),
+            kWhite);
+    }
+    return p.picture();
+}
+
 Picture iconClose() {
     Paper p(128, 128);
     put(p, stroke({34, 34}, {94, 94}, 16), kWhite);
@@ -387,19 +402,20 @@ Picture levelCard(int n) {
 /// coins rain, `t` from 0 to 1 over the loop.
 Picture adFrame(int frame, int frames) {
     const float t = static_cast<float>(frame) / static_cast<float>(frames);
-    Paper p(320, 180);
-    nightSky(p, 132);
-    skyline(p, 132, t * 90 * 0.7f, 0.7f, Vec4(0.1f, 0.12f, 0.22f, 1), Vec4(0.45f, 0.4f, 0.3f, 1), 5);
-    skyline(p, 136, t * 90 * 1.0f, 1.0f, Vec4(0.06f, 0.08f, 0.15f, 1), Vec4(1.0f, 0.82f, 0.45f, 1), 9);
-    road(p, 136, t * 80);
-    const float bounce = 2.0f * std::abs(std::sin(t * 6.2832f * 3));
-    taxiSide(p, 90, 166 - bounce, 120, kYellow, -t * 6.2832f * 4);
+    constexpr float k = 1.5f;  // laid out at 320 x 180, painted at 480 x 270
+    Paper p(480, 270);
+    nightSky(p, 132 * k);
+    skyline(p, 132 * k, t * 90 * 0.7f * k, 0.7f * k, Vec4(0.1f, 0.12f, 0.22f, 1), Vec4(0.45f, 0.4f, 0.3f, 1), 5);
+    skyline(p, 136 * k, t * 90 * k, k, Vec4(0.06f, 0.08f, 0.15f, 1), Vec4(1.0f, 0.82f, 0.45f, 1), 9);
+    road(p, 136 * k, t * 80);
+    const float bounce = 2.0f * k * std::abs(std::sin(t * 6.2832f * 3));
+    taxiSide(p, 90 * k, 166 * k - bounce, 120 * k, kYellow, -t * 6.2832f * 4);
     for (int i = 0; i < 6; ++i) {
         const float phase = std::fmod(t + static_cast<float>(i) / 6.0f, 1.0f);
-        const Vec2 at(30 + 50 * static_cast<float>(i) + 10 * std::sin(phase * 6.28f), -10 + 150 * phase);
+        const Vec2 at = k * Vec2(30 + 50 * static_cast<float>(i) + 10 * std::sin(phase * 6.28f), -10 + 150 * phase);
         const float spin = std::abs(std::cos((phase * 3 + static_cast<float>(i)) * 3.14f));
-        put(p, rounded(at, {9 * std::max(spin, 0.25f), 9}, 9 * std::max(spin, 0.25f)), kOrange);
-        put(p, rounded(at, {6 * std::max(spin, 0.2f), 6}, 6 * std::max(spin, 0.2f)), kYellow);
+        put(p, rounded(at, k * Vec2(9 * std::max(spin, 0.25f), 9), k * 9 * std::max(spin, 0.25f)), kOrange);
+        put(p, rounded(at, k * Vec2(6 * std::max(spin, 0.2f), 6), k * 6 * std::max(spin, 0.2f)), kYellow);
     }
     return p.picture();
 }
@@ -409,7 +425,7 @@ constexpr int kAdFrames = 12;
 using Painter = Picture (*)();
 const std::pair<const char*, Painter> kFrontend[] = {
     {"menu_bg", menuBackdrop},   {"splash_bg", splashBackdrop}, {"btn_glossy", glossyButton}, {"btn_round_glossy", glossyRound},
-    {"dialog", dialogCard},      {"card_frame", cardFrame},      {"focus_ring", focusRing},     {"icon_star", iconStar},      {"icon_share", iconShare},
+    {"dialog", dialogCard},      {"card_frame", cardFrame},      {"focus_ring", focusRing},     {"icon_star", iconStar},      {"icon_gear", iconGear},      {"icon_share", iconShare},
     {"icon_apps", iconApps},     {"icon_social", iconSocial},   {"icon_close", iconClose},    {"icon_lock", iconLock},
     {"icon_play", iconPlay},        {"icon_video", iconVideo},    {"lock_veil", lockVeil},
 };

@@ -18,20 +18,25 @@ constexpr eng::Vec4 kTimeColor{1, 1, 1, 1}, kLowTimeColor{1, 0.3f, 0.25f, 1};
 // --- start ---------------------------------------------------------------------------------------
 
 void FreeModeGameManager::created() {
-    // A level opens on its objective; the controls wait for its OK.
-    showPanel(objectivedialoge, true);
-    showControls(false);
     if (prefs().getInt(keys::Level) == kLastLevel) showPanel(nextbtn, false);
     instance = this;
 }
 
 void FreeModeGameManager::firstFrame() {
+    // A level opens on its objective; the controls wait for its OK (unless it came already).
+    // Done here rather than on creation, so that every control has woken first (the steering
+    // wheel picks the vehicle when it is created).
+    if (!objectiveClosed_) {
+        showPanel(objectivedialoge, true);
+        showControls(false);
+    }
     levelpref = prefs().getInt(keys::Level);
     platform().setNeverSleep(true);
     panels_.check(*this, {&pauseMenu, &gameoverpanel, &OutSideCamera, &Loading, &controls, &objectivedialoge,
                           &smoothFollowScript, &nextbtn, &levelComplete});
     timeLeft = timeLimit;
-    if (timeLeftText) timeLeftText->gameObject().setActive(timeLimit > 0);
+    if (eng::GameObject* clock = timerPanel ? timerPanel.get() : timeLeftText ? &timeLeftText->gameObject() : nullptr)
+        clock->setActive(timeLimit > 0);
     if (timeLimit > 0) showTimeLeft();
     cameraPosition = 1;
     switchCameraFunction();
@@ -253,7 +258,7 @@ void FreeModeGameManager::loadFailed() {
 void FreeModeGameManager::describe(eng::TypeBuilder<FreeModeGameManager>& t) {
     ENG_FIELDS(t, pauseMenu, gameoverpanel, OutSideCamera, CameraTarget, timeBarValue, totalTime, mycontrol,
                cameraPosition, earning, Loading, controls, objectivedialoge, check, levelpref, smoothFollowScript,
-               nextbtn, levelComplete, timeLimit, timeLeftText, timeLeft, failReason, moreControls);
+               nextbtn, levelComplete, timeLimit, timeLeftText, timerPanel, timeLeft, failReason, moreControls);
     ENG_OPS(t, GameOver, LevelComplete, pauseFunction, resumeFunction, objectiveok, Next, RestartBTnFun, Menu,
             switchCameraFunction, EndGame);
 }

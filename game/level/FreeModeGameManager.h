@@ -68,8 +68,10 @@ public:
 
     /// Seconds of game time the level may last once the objective is accepted; 0: no limit.
     float timeLimit = 0;
-    /// Shows the time left ("1:05"); its object is hidden in a level without a limit.
+    /// Shows the time left ("1:05").
     eng::Ref<eng::Text> timeLeftText;
+    /// The HUD's clock (the label's panel): shown only in a level with a time limit.
+    eng::Ref<eng::GameObject> timerPanel;
     /// Seconds left (counts down while the driving controls show).
     float timeLeft = 0;
     /// Why the level failed, for the log and the autopilot; empty while it has not.

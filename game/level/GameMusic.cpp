@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/level/FreeModeGameManager.h"
 #include "game/state/settings.h"
 
 namespace game {
@@ -9,6 +10,9 @@ namespace game {
 void GameMusic::firstFrame() {
     Settings::load(prefs()).apply(engine());
     if (!music) music = getComponent<eng::AudioSource>();
+    // By default the level manager's result panels: level complete and failed.
+    if (FreeModeGameManager* manager = FreeModeGameManager::instance.get(); manager && duckWhile.empty())
+        duckWhile = {manager->levelComplete, manager->gameoverpanel};
     eng::AudioSource& m = *music;
     base_ = m.volume;
     m.music = true;

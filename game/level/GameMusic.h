@@ -15,6 +15,7 @@ class GameMusic : public eng::Script {
 public:
     /// The looping music; the first AudioSource on this object when not set.
     eng::Ref<eng::AudioSource> music;
+    /// The panels the music gives way to; the level manager's complete and failed panels when empty.
     std::vector<eng::Ref<eng::GameObject>> duckWhile;
     float duckTo = 0.25f;
     /// Share of the volume the duck moves a second.

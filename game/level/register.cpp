@@ -9,6 +9,8 @@
 #include "game/level/GameCompleted.h"
 #include "game/level/GameMusic.h"
 #include "game/level/GameOver.h"
+#include "game/level/LevelSummary.h"
+#include "game/level/StartCameraView.h"
 #include "game/level/LevelUpSound.h"
 #include "game/level/PlayerTriger.h"
 #include "game/level/PlayerTriggerController.h"
@@ -20,7 +22,7 @@ void registerLevelScripts() {
     ENG_REGISTER_SCRIPTS(FreeModeGameManager, PlayerTriger, GameOver, CollisionWarning, LevelUpSound,
                          DestroyTimerController, PlayerTriggerController, FinalGameOver, GameCompleted);
     // Pause on focus loss, the scene's music.
-    ENG_REGISTER_SCRIPTS(AutoPause, GameMusic);
+    ENG_REGISTER_SCRIPTS(AutoPause, GameMusic, LevelSummary, StartCameraView);
 }
 
 }  // namespace game

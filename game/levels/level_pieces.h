@@ -30,24 +30,30 @@ inline constexpr PieceTemplate kPieces[] = {
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
     {"taxi hud", "ui_taxi_hud"},
+    {"points hud", ""},     // the living city's score pops under "Hud Camera"
+    {"city effects", ""},   // what the player's GetPoints shows and clones
     // Placements.
     {"barrier", "barrier"},
-    {"finish", ""},
+    {"finish", "level_finish"},
     {"traffic car", ""},
+    {"hatchback", ""},
     {"truck", ""},
-    {"checkpoints", ""},
+    {"signal", ""},
+    {"checkpoints", ""},  // the route holder; its children are "checkpoint" copies
+    {"checkpoint", ""},
+    {"end point", ""},
     {"helicopter", ""},
-    {"prop", ""},  // the smashable props: "prop/" + kind, e.g. "prop/bench1"
-    {"hazard", ""},
+    {"prop", ""},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
+    {"hazard", "level_prop"},
     {"pickup", ""},
     {"football", ""},
     {"bottle", ""},
-    {"pedestrian", ""},
-    {"bollard", ""},
+    {"pedestrian", "level_pedestrian"},
+    {"bollard", "level_bollard"},
     // Level flow: the manager with its panels and buttons (in the last level, the variant whose
     // complete panel leads to the end of the game).
-    {"level flow", ""},
-    {"level flow final", ""},
+    {"level flow", "level_flow"},
+    {"level flow final", "level_flow_final"},
 };
 
 /// The template of `piece`, "" when there is none (yet).

@@ -61,6 +61,7 @@ Style styleOf(District d) {
     return {};
 }
 
+const Rgb kAsphalt = {0.23f, 0.23f, 0.25f};  // the road model's own grey
 const Rgb kContainers[] = {{0.75f, 0.25f, 0.15f}, {0.2f, 0.45f, 0.7f}, {0.2f, 0.6f, 0.35f}, {0.9f, 0.7f, 0.15f}};
 
 /// Builds the object list; one method per layer of the level.
@@ -84,6 +85,10 @@ public:
         light();
         finish();
         roadside();
+        traffic();
+        streetThings();
+        checkpoints();
+        helicopter();
         flow();
         missing();
         return Json{{"objects", std::move(objects_)}};
@@ -179,6 +184,14 @@ private:
                 if (run == Run::AlongX) road["rotation"] = vec(0, 90, 0);
                 road["scale"] = vec(width, 1, static_cast<float>(len));
                 list.push_back(std::move(road));
+                if (run == Run::Node) {
+                    // Plain asphalt over a crossing, so the street's lines stop at its edges.
+                    list.push_back({{"name", "Crossing " + std::to_string(n)},
+                                    {"position", vec(cx, kRoadY + 0.004f, cz)},
+                                    {"scale", vec(0.99f, 1, 0.99f)},
+                                    {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "plane"},
+                                                                 {"material", {{"color", colour(kAsphalt)}}}}})}});
+                }
                 if (kind == Tile::Narrow && run != Run::Node) {
                     Json pave = copy("pavement", "Kerb " + std::to_string(n));
                     pave["position"] = vec(cx, kPaveY, cz);
@@ -567,13 +580,18 @@ private:
         Json roster = Json::array();
         for (const std::string& g : groupNames_) roster.push_back(g);
         Json earnings = copy("earnings", "Earnings HUD");
+        Json hudParts = Json::array({std::move(earnings)});
+        // The living city's score pops, which the player's GetPoints finds at "Hud Camera/Points HUD".
+        if (Json points = copy("points hud", "Points HUD"); !points.is_null()) hudParts.push_back(std::move(points));
         objects_.push_back({{"name", std::string(names::HudCamera)},
                             {"components", Json::array({{{"type", eng::typeName<HudCameraScript>()},
                                                          {"EarningText", "./Earnings HUD/Earnings Panel/Earnings"},
                                                          {"dollarSign", "./Earnings HUD/Dollar Sign"},
                                                          {"Vehicle", "Player/Vehicles/" + std::string(names::PlayerCar)},
                                                          {"passengersArray", std::move(roster)}}})},
-                            {"children", Json::array({std::move(earnings)})}});
+                            {"children", std::move(hudParts)}});
+        // What GetPoints shows and clones, at the root as "City Effects".
+        if (Json effects = copy("city effects", "City Effects"); !effects.is_null()) objects_.push_back(std::move(effects));
         // The driver's HUD (guidance, fare meter, speed, horn, hold ring) and the music.
         objects_.push_back(copy("taxi hud", "Taxi HUD"));
         objects_.push_back({{"name", "Music"},
@@ -624,6 +642,8 @@ private:
                                                                          {"material", {{"color", colour({0.95f, 0.95f, 0.95f})}}}}})}}})}};
         }
         f["position"] = vec(at.x, 0, at.y);
+        // What the end-point arrow turns to, and the last checkpoint switches on.
+        if (Json end = copy("end point", "End Point"); !end.is_null()) f["children"] = Json::array({std::move(end)});
         objects_.push_back(std::move(f));
     }
 
@@ -655,12 +675,151 @@ private:
     void flow() {
         Json f = copy(l_.finalLevel ? "level flow final" : "level flow", "Level Flow");
         if (f.is_null()) return;
-        Json manager = {{"type", "FreeModeGameManager"}, {"controls", "Player/Driving Controls"}, {"smoothFollowScript", "Main Camera"}};
+        Json manager = {{"type", "FreeModeGameManager"},
+                        {"controls", "Player/Driving Controls"},
+                        {"moreControls", Json::array({"Player/Steering Wheel"})},
+                        {"smoothFollowScript", "Main Camera"}};
         if (l_.timeLimit > 0) manager["timeLimit"] = l_.timeLimit;
         f["components"] = Json::array({std::move(manager)});
         const std::string text = l_.objective.empty() ? l_.title : l_.objective;
         f["override"]["Objective Dialog/Card/Objective"] = {{"components", Json::array({{{"type", "Text"}, {"text", text}}})}};
         objects_.push_back(std::move(f));
+    }
+
+    // --- the living city ---------------------------------------------------------------------
+
+    /// Where a traffic loop's cars keep to: the right-hand lane, half a lane from the middle.
+    float laneOffset(Cell c) const { return halfRoad(c) * 0.5f; }
+
+    /// Each loop: a waypoint in the right-hand lane at every corner, a "signal" just past it on
+    /// the lane (past the turn at a corner, so cars do not cut it), and its cars spread along the
+    /// loop, each heading for the corner ahead of it.
+    void traffic() {
+        if (l_.traffic.empty() || templateOf("traffic car").empty() || templateOf("signal").empty()) return;
+        static const Rgb paints[] = {{0.15f, 0.4f, 0.9f}, {0.9f, 0.2f, 0.15f}, {0.95f, 0.95f, 0.95f}, {0.2f, 0.7f, 0.3f},
+                                     {0.12f, 0.12f, 0.14f}, {0.6f, 0.3f, 0.8f}, {0.95f, 0.6f, 0.1f}};
+        Json loops = Json::array(), signals = Json::array(), cars = Json::array();
+        int carNo = 0;
+        for (size_t k = 0; k < l_.traffic.size(); ++k) {
+            const Circuit& loop = l_.traffic[k];
+            const size_t n = loop.corners.size();
+            const std::string loopName = "Traffic Loop " + std::to_string(k + 1);
+            std::vector<eng::Vec2> points(n), dirs(n);
+            for (size_t i = 0; i < n; ++i) {
+                const eng::Vec2 a = centre(loop.corners[i].cell), b = centre(loop.corners[(i + 1) % n].cell);
+                dirs[i] = glm::normalize(b - a);
+            }
+            Json waypoints = Json::array();
+            for (size_t i = 0; i < n; ++i) {
+                const eng::Vec2 in = dirs[(i + n - 1) % n], out = dirs[i];
+                const float o = laneOffset(loop.corners[i].cell);
+                const eng::Vec2 right = [](eng::Vec2 d) { return eng::Vec2{d.y, -d.x}; }(in);
+                const eng::Vec2 rightOut{out.y, -out.x};
+                const bool straight = glm::dot(in, out) > 0.99f;
+                points[i] = centre(loop.corners[i].cell) + right * o + (straight ? eng::Vec2(0) : rightOut * o);
+                waypoints.push_back({{"name", "Waypoint " + std::to_string(i)}, {"position", vec(points[i].x, 0, points[i].y)}});
+                const eng::Vec2 sig = points[i] + (straight ? eng::Vec2(0) : in * 3.7f);
+                Json signal = copy("signal", loopName + " Signal " + std::to_string(i));
+                signal["position"] = vec(sig.x, 0, sig.y);
+                signals.push_back(std::move(signal));
+            }
+            loops.push_back({{"name", loopName}, {"children", std::move(waypoints)}});
+            // The cars, evenly along the loop, none on top of the taxi's start.
+            std::vector<float> legs(n);
+            float total = 0;
+            for (size_t i = 0; i < n; ++i) total += legs[i] = glm::distance(points[i], points[(i + 1) % n]);
+            for (int c = 0; c < loop.cars; ++c) {
+                float s = (static_cast<float>(c) + 0.5f) * total / static_cast<float>(loop.cars);
+                eng::Vec2 at{0};
+                size_t leg = 0;
+                for (int tries = 0; tries < 8; ++tries) {
+                    float rest = std::fmod(s, total);
+                    for (leg = 0; leg + 1 < n && rest > legs[leg]; ++leg) rest -= legs[leg];
+                    at = points[leg] + dirs[leg] * rest;
+                    if (glm::distance(at, taxiAt()) > 15) break;
+                    s += 12;
+                }
+                const bool truck = loop.trucks && c % 2 == 1 && !templateOf("truck").empty();
+                const std::string piece = truck ? "truck" : (c % 2 && !templateOf("hatchback").empty() ? "hatchback" : "traffic car");
+                Json car = copy(piece, "Traffic " + std::to_string(++carNo));
+                car["position"] = vec(at.x, 0, at.y);
+                car["rotation"] = vec(0, yawOf(dirs[leg]), 0);
+                Json route = Json::array();
+                for (size_t i = 0; i < n; ++i) route.push_back(loopName + "/Waypoint " + std::to_string((leg + 1 + i) % n));
+                car["components"] = Json::array({{{"type", "WayPointsCSharp"}, {"waypoints", std::move(route)},
+                                                  {"speedLimit", loop.speed}}});
+                if (!truck)
+                    car["override"]["Model"] = {{"components", Json::array({{{"type", "MeshRenderer"},
+                                                                             {"material", {{"color", colour(paints[carNo % 7])}}}}})}};
+                cars.push_back(std::move(car));
+            }
+        }
+        for (Json& l : loops) objects_.push_back(std::move(l));
+        objects_.push_back({{"name", "Traffic Signals"}, {"children", std::move(signals)}});
+        objects_.push_back({{"name", "Traffic"}, {"children", std::move(cars)}});
+    }
+
+    /// Smashable props at the kerb facing the road, coins in the middle of the street, balls and
+    /// bottles by the kerb.
+    void streetThings() {
+        Json props = Json::array(), pickups = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            const eng::Vec2 mid = centre(t.spot.cell);
+            if (t.kind == "prop") {
+                if (templateOf("prop").empty()) continue;
+                std::string name = t.variant;
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+                const eng::Vec2 d = step(*side), at = mid + d * (halfRoad(t.spot.cell) + 1.5f);
+                props.push_back({{"template", std::string(templateOf("prop")) + name},
+                                 {"name", "Prop " + std::to_string(++n) + " " + t.variant},
+                                 {"position", vec(at.x, 0, at.y)},
+                                 {"rotation", vec(0, yawOf(-d), 0)}});
+            } else if (t.kind == "pickup" || t.kind == "football" || t.kind == "bottle") {
+                Json o = copy(t.kind, (t.kind == "pickup" ? "Coin " : t.kind == "football" ? "Football " : "Bottle ") + std::to_string(++n));
+                if (o.is_null()) continue;
+                const auto side = pavementSide(t.spot.cell);
+                const eng::Vec2 at = t.kind == "pickup" || !side ? mid : mid + step(*side) * (halfRoad(t.spot.cell) - 1.5f);
+                o["position"] = vec(at.x, t.kind == "football" ? 0.35f : 0.0f, at.y);
+                pickups.push_back(std::move(o));
+            }
+        }
+        if (!props.empty()) objects_.push_back({{"name", "Street Props"}, {"children", std::move(props)}});
+        if (!pickups.empty()) objects_.push_back({{"name", "Pickups"}, {"children", std::move(pickups)}});
+    }
+
+    /// The checkpoints in driving order under the route holder: the first on, each switching on
+    /// the next as the car drives through it, the last the finish's end point.
+    void checkpoints() {
+        if (l_.checkpoints.empty()) return;
+        Json route = copy("checkpoints", "Route");
+        if (route.is_null() || templateOf("checkpoint").empty()) return;
+        Json list = Json::array();
+        for (size_t i = 0; i < l_.checkpoints.size(); ++i) {
+            const Cell c = l_.checkpoints[i].cell;
+            const eng::Vec2 at = centre(c);
+            Json gate = copy("checkpoint", "Checkpoint " + std::to_string(i + 1));
+            gate["position"] = vec(at.x, 0, at.y);
+            gate["rotation"] = vec(0, runOf(c) == Run::AlongX ? 90.0f : 0.0f, 0);
+            if (i > 0) gate["active"] = false;
+            const std::string next = i + 1 < l_.checkpoints.size() ? "Route/Checkpoint " + std::to_string(i + 2) : "Finish/End Point";
+            gate["components"] = Json::array({{{"type", "chkpointsenable"}, {"chkpoint", next}}});
+            list.push_back(std::move(gate));
+        }
+        route["children"] = std::move(list);
+        objects_.push_back(std::move(route));
+    }
+
+    /// The helicopter intro opens the level over the taxi, which stands in its trigger.
+    void helicopter() {
+        if (!l_.helicopter) return;
+        Json h = copy("helicopter", "Helicopter Intro");
+        if (h.is_null()) return;
+        const eng::Vec2 at = taxiAt();
+        h["position"] = vec(at.x, 0, at.y);
+        h["rotation"] = vec(0, yawOf(forward()), 0);
+        objects_.push_back(std::move(h));
     }
 
     /// Placements whose pieces have no template yet are left out; the log says which.
@@ -670,7 +829,7 @@ private:
         };
         want(!l_.traffic.empty(), "traffic car");
         want(!l_.checkpoints.empty(), "checkpoints");
-        want(l_.helicopter.has_value(), "helicopter");
+        want(l_.helicopter, "helicopter");
         for (const Thing& t : l_.things)
             if (t.kind != "barrier" && t.kind != "bystander") want(true, t.kind.c_str());
         want(true, l_.finalLevel ? "level flow final" : "level flow");

@@ -53,6 +53,8 @@ std::string TaxiGuide::describeGoal(Goal goal, float metres) {
 
 void TaxiGuide::firstFrame() {
     if (!taxi) taxi = find(names::PlayerCar);
+    if (!nextStop)
+        if (eng::GameObject* route = findWithTag(tags::Circle).get()) nextStop = &scene().createObject("Next Stop", route);
     router_.emplace(RoadRouter::fromScene(scene()));
     // The map shows the whole street grid, square, with a street's width to spare round it.
     eng::Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
@@ -69,6 +71,7 @@ void TaxiGuide::firstFrame() {
 void TaxiGuide::tick() {
     eng::OperationScope op;
     chooseTarget();
+    placeNextStop();
     if (distanceText) {
         distanceText->text = describeGoal(goal_, distance_);
         // The label takes the target's colour, lightened to stay readable on its dark panel.
@@ -100,6 +103,13 @@ void TaxiGuide::chooseTarget() {
     }
     if (target_) distance_ = glm::distance(flat(target_->position()), flat(at));
     if (goal_ != before) routePlannedAt_ = -1;  // a new target: plan at once
+}
+
+void TaxiGuide::placeNextStop() {
+    eng::GameObject* marker = nextStop.get();
+    if (!marker) return;
+    if (target_) marker->setPosition(target_->position());
+    if (marker->activeSelf() != (target_ != nullptr)) marker->setActive(target_ != nullptr);
 }
 
 void TaxiGuide::planRoute() {
@@ -177,7 +187,7 @@ void TaxiGuide::drawMap() {
 }
 
 void TaxiGuide::describe(eng::TypeBuilder<TaxiGuide>& t) {
-    ENG_FIELDS(t, distanceText, taxi, mapSize, mapMargin, showMap);
+    ENG_FIELDS(t, distanceText, taxi, mapSize, mapMargin, showMap, nextStop);
 }
 
 }  // namespace game

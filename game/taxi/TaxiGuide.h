@@ -5,8 +5,9 @@
 // "Pickup 120 m"; a small map in the top-right corner shows the streets, the taxi (an arrow
 // turned with it), the target, and the way there along the streets.
 //
-// The target is the point the route arrows face too: straight-line distance and bearing, so
-// the label, the map and the arrows always agree.
+// The route arrow faces the target too: the guide keeps a marker, "Next Stop", as the last
+// child of the route's holder (tagged "circle"), on the target while there is one, and the
+// arrow turns to the last active child there. Label, map and arrow always agree.
 #include <optional>
 
 #include "engine/runtime/script.h"
@@ -27,6 +28,8 @@ public:
     float mapSize = 124;
     eng::Vec2 mapMargin{12, 70};
     bool showMap = true;
+    /// The route arrow's marker on the target; made under the object tagged "circle" if unset.
+    eng::Ref<eng::GameObject> nextStop;
 
     void firstFrame() override;
     void tick() override;
@@ -43,6 +46,7 @@ public:
 
 private:
     void chooseTarget();
+    void placeNextStop();
     void planRoute();
     void drawMap();
     eng::Vec2 toMap(const eng::Vec3& world, const eng::Rect& frame) const;

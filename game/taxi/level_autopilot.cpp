@@ -84,8 +84,9 @@ struct RunRecord {
 };
 RunRecord run;
 
-/// How near (metres) a hazard may be to a road tile before routes keep off that tile.
-constexpr float kHazardMargin = 1.5f;
+/// Routes keep off a road tile with a hazard this far (metres) inside its asphalt; one on the
+/// pavement beside, at the kerb, is no danger to a car in its lane.
+constexpr float kHazardMargin = -0.5f;
 }  // namespace
 
 // --- the runner's hooks ------------------------------------------------------------------------

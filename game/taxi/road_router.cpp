@@ -25,6 +25,12 @@ float distanceTo(const RoadTile& t, eng::Vec2 p) {
     return glm::distance(c, p);
 }
 
+/// Like distanceTo, but negative inside: minus the distance to the nearest edge.
+float signedDistanceTo(const RoadTile& t, eng::Vec2 p) {
+    if (!t.contains(p)) return distanceTo(t, p);
+    return -std::min({p.x - t.min.x, t.max.x - p.x, p.y - t.min.y, t.max.y - p.y});
+}
+
 /// The road model's footprint in its own space.
 void modelBounds(eng::Vec3& lo, eng::Vec3& hi) {
     static eng::Vec3 min{-5, 0, -5}, max{5, 0, 5};
@@ -151,7 +157,7 @@ size_t RoadRouter::avoid(const std::vector<eng::Vec2>& hazards, float margin) {
     size_t n = 0;
     for (size_t i = 0; i < tiles_.size(); ++i) {
         closed_[i] = std::any_of(hazards.begin(), hazards.end(),
-                                 [&](eng::Vec2 h) { return distanceTo(tiles_[i], h) <= margin; });
+                                 [&](eng::Vec2 h) { return signedDistanceTo(tiles_[i], h) <= margin; });
         n += closed_[i] ? 1 : 0;
     }
     return n;

@@ -39,7 +39,8 @@ public:
     RoadRoute plan(const eng::Vec3& from, const eng::Vec3& heading, const eng::Vec3& to) const;
     size_t tileCount() const { return tiles_.size(); }
     const std::vector<RoadTile>& tiles() const { return tiles_; }
-    /// Keeps routes off the tiles within `margin` of any of `hazards` (ground plane x, z),
+    /// Keeps routes off the tiles within `margin` of any of `hazards` (ground plane x, z; a
+    /// negative margin: that deep inside the tile),
     /// unless the route starts or ends there or no route leads round them. Returns how many
     /// tiles are closed.
     size_t avoid(const std::vector<eng::Vec2>& hazards, float margin);

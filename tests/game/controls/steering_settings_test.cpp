@@ -21,11 +21,13 @@ struct SteeringSettingsTest : ::testing::Test {
         f.frames(2);
         return *f.engine.scene();
     }
+    /// The component of that type, preferring one in the active part of the scene (the
+    /// garage's other vehicles are switched off).
     template <class T>
     static T& only(eng::Scene& s) {
         T* found = nullptr;
         for (eng::GameObject* o : s.allObjects())
-            if (T* c = o->getComponent<T>().get(); c && o->activeInHierarchy()) found = c;
+            if (T* c = o->getComponent<T>().get(); c && (o->activeInHierarchy() || !found)) found = c;
         EXPECT_NE(found, nullptr);
         return *found;
     }
@@ -49,8 +51,9 @@ TEST_F(SteeringSettingsTest, ArrowsReplaceTheWheelAndTheSpeedScalesBoth) {
     EXPECT_FALSE(wheel.isEnabled());
     EXPECT_FLOAT_EQ(wheel.sensitivity, 1.5f);
     const eng::TouchDriveControls& pad = only<eng::TouchDriveControls>(s);
-    EXPECT_TRUE(pad.left->gameObject().activeInHierarchy());
-    EXPECT_TRUE(pad.right->gameObject().activeInHierarchy());
+    // On, though the level may hide the whole set of controls until its objective is accepted.
+    EXPECT_TRUE(pad.left->gameObject().activeSelf());
+    EXPECT_TRUE(pad.right->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(pad.steerSpeed, 4.5f);
 }
 

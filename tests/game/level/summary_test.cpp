@@ -1,0 +1,37 @@
+// The summary line of the level-complete panel.
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_loader.h"
+#include "game/level/LevelSummary.h"
+#include "game/taxi/level_autopilot.h"
+#include "support/taxi_fixture.h"
+
+namespace {
+
+TEST(LevelSummary, ReadsAsAPlayerSaysIt) {
+    const std::pair<std::tuple<int, int, double>, const char*> cases[] = {
+        {{3, 120, 125.4}, "Level complete: 3 fares, 120 points, 2:05"},
+        {{1, 1, 59.6}, "Level complete: 1 fare, 1 point, 1:00"},
+        {{0, 0, -3}, "Level complete: 0 fares, 0 points, 0:00"},
+        {{12, 2000, 3725}, "Level complete: 12 fares, 2000 points, 62:05"},
+    };
+    for (const auto& [in, words] : cases)
+        EXPECT_EQ(game::LevelSummary::describeLevel(std::get<0>(in), std::get<1>(in), std::get<2>(in)), words);
+}
+
+TEST(LevelSummary, Level1sCompletePanelSumsUpTheRun) {
+    testing_support::GameTypes types;
+    testing_support::EngineFixture f;
+    ASSERT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
+    ASSERT_TRUE(f.engine.loadSceneNow("Level1"));
+    ASSERT_TRUE(game::attachLevelAutopilot(f.engine));
+    eng::Scene& scene = *f.engine.scene();
+    eng::GameObject& panel = *scene.findPath("Level Flow/Level Complete Panel");
+    const eng::Text& line = *scene.findPath("Level Flow/Level Complete Panel/Card/Summary")->getComponent<eng::Text>();
+    for (int i = 0; i < testing_support::framesIn(400) && !panel.activeInHierarchy(); ++i) f.frames(1);
+    ASSERT_TRUE(panel.activeInHierarchy());
+    f.frames(1);
+    EXPECT_EQ(line.text.rfind("Level complete: 3 fares, ", 0), 0u) << line.text;
+}
+
+}  // namespace
