@@ -11,9 +11,10 @@
 namespace fs = std::filesystem;
 
 void reportFatal(const std::string& message) {
-    // The message names files and scenes the user gave: escaped as in the log.
+    // The message names files and scenes the user gave, and may quote log lines (escaped
+    // already): control characters are escaped, backslashes left as they are.
     std::string line;
-    eng::appendEscaped(line, message);
+    eng::appendEscaped(line, message, false);
     std::fprintf(stderr, "taxi: error: %s\n", line.c_str());
 }
 

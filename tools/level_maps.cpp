@@ -1,4 +1,5 @@
-// Draws every level file of the build list from above and refreshes the table of levels:
+// Draws every level of the build list from above and refreshes the table of levels (a level
+// written by hand as scene JSON, like Level1, is loaded and drawn from what its scene holds):
 //   taxi_level_maps [CONTENT_DIR [DOCS_DIR]]     (default: the source tree's content/ and docs/)
 // writes DOCS_DIR/levels/LevelN.png and rewrites the part of DOCS_DIR/levels.md between the
 // lines "<!-- levels -->" and "<!-- /levels -->". A level that does not read is reported with
@@ -8,10 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/log.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/window/png_file.h"
 #include "game/levels/level_file.h"
+#include "game/game.h"
 #include "game/levels/level_map.h"
 
 namespace fs = std::filesystem;
@@ -56,8 +62,39 @@ int main(int argc, char** argv) {
         "| Level | Title | District | Light | Groups | Fares (m) | Whole drive (m) | Traffic cars | Time limit | Map |\n"
         "|---|---|---|---|---|---|---|---|---|---|\n";
     bool ok = true;
+    eng::log().setStderr(false);
+    game::registerGameTypes();
+    eng::HeadlessPlatform platform;
+    std::unique_ptr<eng::PrefStore> prefs = eng::makeMemoryPrefs();
+    eng::Engine engine{eng::EngineConfig{}, platform, *prefs};
+    if (!eng::installContentScenes(engine, content)) return 1;
+    const auto row = [&](const std::string& name, const std::string& title, const std::string& district,
+                         const std::string& light, const LevelFigures& f) {
+        table += "| " + name + " | " + title + " | " + district + " | " + light + " | " + std::to_string(f.groups) + " | " +
+                 std::to_string(f.fareMetres) + " | " + (f.routeMetres > 0 ? std::to_string(f.routeMetres) : "-") + " | " +
+                 std::to_string(f.trafficCars) + " | " + (f.timeLimit > 0 ? std::to_string(f.timeLimit) + " s" : "none") +
+                 " | [map](levels/" + name + ".png) |\n";
+    };
     for (const eng::SceneEntry& e : scenes.scenes) {
-        if (!endsWith(e.file, ".level")) continue;
+        if (e.name.rfind("Level", 0) != 0) continue;
+        const fs::path png = docs / "levels" / (e.name + ".png");
+        if (!endsWith(e.file, ".level")) {
+            // Written by hand: drawn from the scene it builds.
+            if (!engine.loadSceneNow(e.name)) {
+                std::fprintf(stderr, "level_maps: %s does not load\n", e.name.c_str());
+                ok = false;
+                continue;
+            }
+            LevelFigures f;
+            if (!eng::writePng(png.string(), paintSceneMap(*engine.scene(), f))) {
+                std::fprintf(stderr, "level_maps: cannot write %s\n", png.c_str());
+                ok = false;
+                continue;
+            }
+            row(e.name, "(scene file)", "-", "-", f);
+            std::printf("%s\n", png.c_str());
+            continue;
+        }
         eng::scene::SourceText src;
         std::string error;
         if (!eng::scene::readContentFile(content, e.file, eng::scene::LoadLimits{}.maxFileBytes, src, error)) {
@@ -67,19 +104,13 @@ int main(int argc, char** argv) {
         }
         try {
             const Level level = parseLevel(src);
-            const fs::path png = docs / "levels" / (e.name + ".png");
             if (!eng::writePng(png.string(), paintLevelMap(level))) {
                 std::fprintf(stderr, "level_maps: cannot write %s\n", png.c_str());
                 ok = false;
                 continue;
             }
-            const LevelFigures f = figuresOf(level);
-            table += "| " + e.name + " | " + level.title + " | " + districtName(level.district) + " | " +
-                     (level.lighting == Lighting::Day ? "day" : "dusk") + " | " + std::to_string(f.groups) + " | " +
-                     std::to_string(f.fareMetres) + " | " + std::to_string(f.routeMetres) + " | " +
-                     std::to_string(f.trafficCars) + " | " +
-                     (f.timeLimit > 0 ? std::to_string(f.timeLimit) + " s" : "none") + " | [map](levels/" + e.name +
-                     ".png) |\n";
+            row(e.name, level.title, districtName(level.district), level.lighting == Lighting::Day ? "day" : "dusk",
+                figuresOf(level));
             std::printf("%s\n", png.c_str());
         } catch (const eng::scene::DataException& x) {
             std::fprintf(stderr, "level_maps: %s\n", x.error().line().c_str());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the optimised build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs of the scene loader and of
-# the level file reader, and a smoke run of the benchmarks. Exits non-zero on the first failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs of the scene loader, of
+# the level file reader and of the preference file, and a smoke run of the benchmarks. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
@@ -47,6 +47,18 @@ if ! build/fuzz/fuzz/level_file_fuzz -max_total_time="${LEVEL_FUZZ_SECONDS:-30}"
   exit 1
 fi
 tail -n 4 "$logs/fuzz_level.txt"
+rm -rf "$corpus"
+
+echo "== fuzzing the preference file (${STORE_FUZZ_SECONDS:-20} s)"
+corpus=$(mktemp -d)
+cp fuzz/corpus/store/* "$corpus"/
+if ! build/fuzz/fuzz/store_file_fuzz -max_total_time="${STORE_FUZZ_SECONDS:-20}" -max_len=16384 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$corpus" >"$logs/fuzz_store.txt" 2>&1; then
+  tail -n 60 "$logs/fuzz_store.txt"
+  echo "fuzz: the preference store failed (see above)" >&2
+  exit 1
+fi
+tail -n 4 "$logs/fuzz_store.txt"
 rm -rf "$corpus"
 
 echo "== benchmark smoke run"

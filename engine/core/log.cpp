@@ -19,12 +19,12 @@ bool Log::openFile(const std::string& path) {
     return file_ != nullptr;
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
+void appendEscaped(std::string& out, std::string_view text, bool backslashes) {
     static constexpr char kHex[] = "0123456789abcdef";
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-        if (c == '\\') out += "\\\\";  // so that an escape in the log always means one character
+        if (c == '\\' && backslashes) out += "\\\\";  // so that an escape always means one character
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";

@@ -53,7 +53,8 @@ inline Log& log() { return Log::get(); }
 
 /// Appends `text` with every control character written as an escape (\n, \t, \x00, \u0085,
 /// \u2028, ...), so that a name with a newline cannot forge a second line and a NUL cannot cut
-/// one short. Every log line goes through it.
-void appendEscaped(std::string& out, std::string_view text);
+/// one short. Every log line goes through it. Backslashes are doubled too, unless the text may
+/// hold log lines escaped already (`backslashes` false).
+void appendEscaped(std::string& out, std::string_view text, bool backslashes = true);
 
 }  // namespace eng

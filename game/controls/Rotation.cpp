@@ -5,9 +5,11 @@
 
 #include "engine/platform/platform.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/controls/VehicleSpec.h"
 #include "game/controls/vehicle_choice.h"
 #include "game/state/contract.h"
 #include "game/state/keys.h"
+#include "game/state/vehicles.h"
 #include "game/taxi/DriveScript.h"
 
 namespace game {
@@ -123,6 +125,12 @@ void Rotation::switchIn(eng::GameObject& chosen) {
     if (sceneVehicle && sceneVehicle != &chosen) {
         others.push_back(sceneVehicle);
         takePlaceOf(scene(), chosen, *sceneVehicle, *this);
+        // The cab stands aside under its garage name rather than the chosen one's.
+        if (const VehicleSpec* spec = sceneVehicle->getComponent<VehicleSpec>().get()) {
+            const std::vector<VehicleInfo>& list = vehicleList(engine());
+            if (spec->garagePosition >= 0 && spec->garagePosition < static_cast<int>(list.size()))
+                sceneVehicle->setName(list[static_cast<size_t>(spec->garagePosition)].name);
+        }
     }
     for (eng::GameObject* v : others) v->setActive(false);
     chosen.setActive(true);
@@ -152,7 +160,8 @@ void Rotation::OnDrag(eng::Vec2 t) {
     // The angle of the point stored last time: the wheel follows the finger one sample late.
     angle2 = GetAngleOfLineBetweenTwoPoints(centre(), p1);
     total = std::clamp(total, -kMaxTurn, kMaxTurn);
-    if (static_cast<int>(angle2) != static_cast<int>(angle1)) {
+    const bool whole = std::isfinite(angle1) && std::isfinite(angle2);
+    if (whole && static_cast<int>(angle2) != static_cast<int>(angle1)) {
         total += turnBetween(angle1, angle2);
         prevtotal = total;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/video_ad.h"
 #include "engine/ui/layout.h"
 #include "game/frontend/frontend_util.h"
 #include "game/state/contract.h"
@@ -112,9 +113,23 @@ void Levelselection::unlocklevelbutton() {
     showUnlocked();
 }
 
+void Levelselection::watchToUnlock() {
+    eng::OperationScope op;
+    eng::RewardedVideo* video = eng::findRewardedVideo(engine());
+    if (!video) {
+        eng::log().warn(kTag, "no rewarded video to play");
+        return;
+    }
+    const eng::Ref<Levelselection> self(this);
+    video->show({[self] {
+                     if (Levelselection* l = self.get()) l->unlocklevelbutton();
+                 },
+                 [] { eng::log().info(kTag, "video closed early: no level unlocked"); }});
+}
+
 void Levelselection::describe(eng::TypeBuilder<Levelselection>& t) {
     ENG_FIELDS(t, levelButton, loading, levelNum, unlockLevelNum, lockDialog, levelSelectionPanel, levelSelectionScript, mainMenuScript, mainMenuPanel);
-    ENG_OPS(t, LoadLevel, selectlevel, nextButtonFunction, OkButtonClick, BackButton, unlocklevelbutton);
+    ENG_OPS(t, LoadLevel, selectlevel, nextButtonFunction, OkButtonClick, BackButton, unlocklevelbutton, watchToUnlock);
 }
 
 // --- the row ------------------------------------------------------------------------------------

@@ -39,6 +39,9 @@ public:
     void OkButtonClick();
     void BackButton();
     void unlocklevelbutton();
+    /// The unlock offer's watch button: a rewarded video watched to the end unlocks one more
+    /// level (unlocklevelbutton); closed early, nothing.
+    void watchToUnlock();
 
     /// True once a level's scene is being loaded (the menu is about to go).
     bool loadingLevel() const { return load_ != nullptr; }

@@ -18,14 +18,18 @@ constexpr eng::Vec4 kTimeColor{1, 1, 1, 1}, kLowTimeColor{1, 0.3f, 0.25f, 1};
 // --- start ---------------------------------------------------------------------------------------
 
 void FreeModeGameManager::created() {
-    // A level opens on its objective; the controls wait for its OK.
-    showPanel(objectivedialoge, true);
-    showControls(false);
     if (prefs().getInt(keys::Level) == kLastLevel) showPanel(nextbtn, false);
     instance = this;
 }
 
 void FreeModeGameManager::firstFrame() {
+    // A level opens on its objective; the controls wait for its OK (unless it came already).
+    // Done here rather than on creation, so that every control has woken first (the steering
+    // wheel picks the vehicle when it is created).
+    if (!objectiveClosed_) {
+        showPanel(objectivedialoge, true);
+        showControls(false);
+    }
     levelpref = prefs().getInt(keys::Level);
     platform().setNeverSleep(true);
     panels_.check(*this, {&pauseMenu, &gameoverpanel, &OutSideCamera, &Loading, &controls, &objectivedialoge,

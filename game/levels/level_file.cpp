@@ -333,8 +333,8 @@ private:
 
     void helicopter(const Line& l) {
         once(l, seen_);
-        level_.helicopter = spot(word(l, 1, "where the helicopter lands"), "the helicopter", Need::Any);
-        endAt(l, 2);
+        level_.helicopter = true;  // it opens over the taxi's start
+        endAt(l, 1);
     }
 
     void prop(const Line& l) {

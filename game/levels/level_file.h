@@ -106,7 +106,7 @@ struct Level {
     std::vector<Zone> zones;
     std::vector<Thing> things;
     std::vector<Spot> checkpoints;
-    std::optional<Spot> helicopter;
+    bool helicopter = false;  // the level opens with the helicopter intro over the taxi
 
     Tile at(Cell c) const { return tiles[static_cast<size_t>(c.row * width + c.col)]; }
     bool inside(Cell c) const { return c.col >= 0 && c.row >= 0 && c.col < width && c.row < height; }

@@ -182,3 +182,124 @@ eng::Picture paintLevelMap(const Level& l, int px) {
 }
 
 }  // namespace game::levels
+
+// --- scenes written by hand ---------------------------------------------------------------------
+
+#include "engine/physics/physics.h"
+#include "game/level/FreeModeGameManager.h"
+#include "game/state/contract.h"
+#include "game/taxi/HudCameraScript.h"
+#include "game/taxi/road_router.h"
+
+namespace game::levels {
+
+namespace {
+
+constexpr float kPixelsPerMetre = 2;
+
+/// The ground-plane rectangle a box collider covers, in world metres.
+void footprint(const eng::GameObject& o, const eng::BoxCollider& b, eng::Vec2& lo, eng::Vec2& hi) {
+    lo = eng::Vec2(1e9f);
+    hi = eng::Vec2(-1e9f);
+    for (float sx : {-0.5f, 0.5f})
+        for (float sz : {-0.5f, 0.5f}) {
+            const eng::Vec3 p = o.transformPoint(b.center + eng::Vec3(b.size.x * sx, 0, b.size.z * sz));
+            lo = glm::min(lo, eng::Vec2(p.x, p.z));
+            hi = glm::max(hi, eng::Vec2(p.x, p.z));
+        }
+}
+
+eng::GameObject* childTagged(const eng::GameObject& g, std::string_view tag) {
+    for (eng::GameObject* c : g.children())
+        if (c->compareTag(tag)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+eng::Picture paintSceneMap(const eng::Scene& scene, LevelFigures& figures) {
+    const RoadRouter router = RoadRouter::fromScene(scene);
+    // The map spans the road tiles, with a margin.
+    eng::Vec2 lo(1e9f), hi(-1e9f);
+    for (const RoadTile& t : router.tiles()) {
+        lo = glm::min(lo, t.min);
+        hi = glm::max(hi, t.max);
+    }
+    if (lo.x > hi.x) lo = hi = eng::Vec2(0);
+    lo -= eng::Vec2(15);
+    hi += eng::Vec2(15);
+    eng::Picture p;
+    p.width = static_cast<int>((hi.x - lo.x) * kPixelsPerMetre);
+    p.height = static_cast<int>((hi.y - lo.y) * kPixelsPerMetre);
+    p.rgba.assign(static_cast<size_t>(p.width * p.height * 4), 255);
+    Canvas c(p);
+    const auto px = [&](eng::Vec2 w) { return std::pair{(w.x - lo.x) * kPixelsPerMetre, (hi.y - w.y) * kPixelsPerMetre}; };
+    const auto fill = [&](eng::Vec2 a, eng::Vec2 b, Rgb colour) {
+        const auto [x0, y1] = px(a);
+        const auto [x1, y0] = px(b);
+        c.rect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), colour);
+    };
+    c.rect(0, 0, p.width, p.height, {110, 160, 90});
+    // Solid blocks and water first, the roads over them.
+    for (const eng::GameObject* o : scene.allObjects()) {
+        if (!o->activeInHierarchy() || o->getComponent<eng::RigidBody>()) continue;
+        for (const auto& col : o->components()) {
+            const auto* b = dynamic_cast<const eng::BoxCollider*>(col.get());
+            if (!b) continue;
+            eng::Vec2 a, z;
+            footprint(*o, *b, a, z);
+            if (o->compareTag(tags::Water)) fill(a, z, {46, 108, 170});
+            else if (!b->isTrigger() && b->size.y * o->lossyScale().y > 3 && (z - a).x < 200) fill(a, z, {170, 150, 140});
+        }
+    }
+    for (const RoadTile& t : router.tiles()) fill(t.min, t.max, {60, 60, 66});
+    figures = {};
+    for (const eng::GameObject* o : scene.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->findComponent("WayPointsCSharp") || o->findComponent("TrafficScript")) {
+            ++figures.trafficCars;
+            const auto [x, y] = px({o->position().x, o->position().z});
+            c.disc(x, y, 3, {220, 50, 50});
+        }
+        if (const auto* m = o->getComponent<FreeModeGameManager>().get()) figures.timeLimit = static_cast<int>(m->timeLimit);
+        if (o->compareTag(tags::CompletePoint)) {
+            const auto [x, y] = px({o->position().x, o->position().z});
+            for (int dy = -8; dy < 8; ++dy)
+                for (int dx = -8; dx < 8; ++dx)
+                    c.dot(static_cast<int>(x) + dx, static_cast<int>(y) + dy, ((dx + 8) / 4 + (dy + 8) / 4) % 2 ? Rgb{20, 20, 20} : Rgb{250, 250, 250});
+        }
+    }
+    const HudCameraScript* hud = HudCameraScript::instance.get();
+    if (const eng::GameObject* h = scene.find(names::HudCamera).get()) hud = h->getComponent<HudCameraScript>().get();
+    if (hud) {
+        int k = 0;
+        for (const auto& g : hud->passengersArray) {
+            ++k;
+            if (!g) continue;
+            const eng::GameObject* start = childTagged(*g, tags::PassengerStart);
+            const eng::GameObject* end = childTagged(*g, tags::PassengerEnd);
+            if (!start || !end) continue;
+            ++figures.groups;
+            // The shortest of the four ways the taxi may leave the pickup.
+            float best = 0;
+            for (const eng::Vec3 heading : {eng::Vec3(1, 0, 0), eng::Vec3(-1, 0, 0), eng::Vec3(0, 0, 1), eng::Vec3(0, 0, -1)})
+                if (const RoadRoute r = router.plan(start->position(), heading, end->position()); r.found && (best == 0 || r.length < best))
+                    best = r.length;
+            figures.fareMetres += static_cast<int>(best);
+            const auto [ax, ay] = px({start->position().x, start->position().z});
+            const auto [bx, by] = px({end->position().x, end->position().z});
+            c.disc(ax, ay, 9, {250, 200, 30});
+            c.number(k, ax, ay, 2, {30, 30, 30});
+            c.disc(bx, by, 9, {60, 200, 90});
+            c.number(k, bx, by, 2, {255, 255, 255});
+        }
+    }
+    if (const eng::GameObject* taxi = scene.find(names::PlayerCar).get()) {
+        const auto [x, y] = px({taxi->position().x, taxi->position().z});
+        c.disc(x, y, 8, {20, 20, 20});
+        c.disc(x, y, 5, {255, 220, 0});
+    }
+    return p;
+}
+
+}  // namespace game::levels

@@ -2,6 +2,7 @@
 // A level seen from above, for designers and the level docs: the tile map in colour, the taxi's
 // start and heading, each fare's pickup (yellow) and destination (green) with its number, the
 // finish (chequered), traffic loops (red), speed zones and props.
+#include "engine/core/scene.h"
 #include "engine/render/picture_art.h"
 #include "game/levels/level_file.h"
 
@@ -20,5 +21,10 @@ LevelFigures figuresOf(const Level& level);
 
 /// `pixels` a cell, north up.
 eng::Picture paintLevelMap(const Level& level, int pixels = 20);
+
+/// A scene written by hand (not from a level file), drawn from what it holds: road tiles,
+/// water, solid blocks, the stops of its roster, the finish, the taxi and the traffic; with its
+/// figures. 2 pixels a metre, north up.
+eng::Picture paintSceneMap(const eng::Scene& scene, LevelFigures& figures);
 
 }  // namespace game::levels

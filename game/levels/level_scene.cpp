@@ -88,6 +88,7 @@ public:
         traffic();
         streetThings();
         checkpoints();
+        helicopter();
         flow();
         missing();
         return Json{{"objects", std::move(objects_)}};
@@ -810,6 +811,17 @@ private:
         objects_.push_back(std::move(route));
     }
 
+    /// The helicopter intro opens the level over the taxi, which stands in its trigger.
+    void helicopter() {
+        if (!l_.helicopter) return;
+        Json h = copy("helicopter", "Helicopter Intro");
+        if (h.is_null()) return;
+        const eng::Vec2 at = taxiAt();
+        h["position"] = vec(at.x, 0, at.y);
+        h["rotation"] = vec(0, yawOf(forward()), 0);
+        objects_.push_back(std::move(h));
+    }
+
     /// Placements whose pieces have no template yet are left out; the log says which.
     void missing() {
         const auto want = [&](bool used, const char* piece) {
@@ -817,7 +829,7 @@ private:
         };
         want(!l_.traffic.empty(), "traffic car");
         want(!l_.checkpoints.empty(), "checkpoints");
-        want(l_.helicopter.has_value(), "helicopter");
+        want(l_.helicopter, "helicopter");
         for (const Thing& t : l_.things)
             if (t.kind != "barrier" && t.kind != "bystander") want(true, t.kind.c_str());
         want(true, l_.finalLevel ? "level flow final" : "level flow");

@@ -226,8 +226,11 @@ def level_panel():
         obj("Row", [el("UIElement" if False else "Image", (0, 0.5), (0, 0.5), (0, 0), (row_w, CARD_H + 40),
                        picture="white", color=[0, 0, 0, 0])], buttons),
         icon_button("Back", "arrow_left", RED, [bind(ls, "Levelselection", "BackButton")], (56, -56), (0, 1), size=72),
-        button("Unlock Next", "UNLOCK NEXT", BLUE, [bind(ls, "Levelselection", "unlocklevelbutton")], (-20, 24),
-               (200, 56), anchor=(1, 0), pivot=(1, 0), label_color=WHITE, font=20),
+        obj("Unlock Next", [el("Button", (1, 0), (1, 0), (-20, 24), (220, 56), picture="btn_glossy", color=BLUE,
+                               label="UNLOCK NEXT", labelColor=WHITE, fontSize=20,
+                               onClick=[bind("UI/Level Selection Panel/Unlock Next", "PanelSwitch", "Switch")]),
+                            {"type": "PanelSwitch", "show": ["UI/Dialogs/Unlock Offer"]}],
+            [obj("Icon", [el("Image", (0, 0.5), None, (26, 2), (28, 28), picture="icon_video")])]),
     ], active=False)
 
 
@@ -313,6 +316,17 @@ def dialogs():
             button("Watch", "WATCH", GREEN, [bind(vs, "VehicleSelection", "showAd")], (110, -78), (190, 68),
                    label_color=WHITE, font=26),
         ], d + "Reward Offer/Card/Watch", d + "Reward Offer/Card/No", icon="icon_video"),
+        dialog("Unlock Offer", "UNLOCK A LEVEL", "Watch a short video to unlock the next level.", [
+            obj("No", [el("Button", (0.5, 0.5), None, (-110, -78), (190, 68), picture="btn_glossy",
+                          color=[0.7, 0.72, 0.78, 1], label="NO THANKS", labelColor=INK, fontSize=22,
+                          onClick=[bind(d + "Unlock Offer/Card/No", "PanelSwitch", "Switch")]),
+                       {"type": "PanelSwitch", "hide": [d + "Unlock Offer"]}]),
+            obj("Watch", [el("Button", (0.5, 0.5), None, (110, -78), (190, 68), picture="btn_glossy", color=GREEN,
+                             label="WATCH", labelColor=WHITE, fontSize=26,
+                             onClick=[bind(d + "Unlock Offer/Card/Watch", "PanelSwitch", "Switch"),
+                                      bind(ls, "Levelselection", "watchToUnlock")]),
+                          {"type": "PanelSwitch", "hide": [d + "Unlock Offer"]}]),
+        ], d + "Unlock Offer/Card/Watch", d + "Unlock Offer/Card/No", icon="icon_lock"),
         dialog("Reward Success", "WELL DONE!", "You earned $ 50.", [
             button("OK", "GREAT", GREEN, [bind(vs, "VehicleSelection", "RewardSuccess")], (0, -78), (200, 68),
                    label_color=WHITE, font=26),
@@ -338,7 +352,8 @@ def video_ad():
                              "framePrefix": "ad_clip_", "frameCount": 12, "framesPerSecond": 8, "duration": 5}], [
         obj("Screen", [full(picture="white", color=[0, 0, 0, 1]), nav("./Close", "./Close")], [
             obj("Clip", [el("Image", (0.5, 0.5), None, (0, 0), (800, 450), picture="ad_clip_0")]),
-            text("Caption", "CITY BUS - drive the whole town!", 24, (0, 52), (700, 34), anchor=(0.5, 0), color=WHITE),
+            obj("Caption", [el("Image", (0.5, 0), None, (0, 52), (560, 44), picture="dialog", color=[0, 0, 0, 0.6])],
+                [text("Text", "NIGHT SHIFT TAXI - out now!", 24, (0, 0), (540, 34), color=WHITE)]),
             obj("Countdown", [el("Image", (0, 1), (0, 1), (16, -16), (190, 44), picture="dialog", color=[0, 0, 0, 0.6])],
                 [text("Text", "Reward in 5", 20, (0, 0), (180, 32), color=WHITE)]),
             obj("Ad Badge", [el("Image", (0, 1), (0, 1), (214, -22), (46, 32), picture="dialog", color=YELLOW)],

@@ -27,6 +27,10 @@ TEST(LogEscaping, EchoedNamesCannotForgeOrCutLines) {
         EXPECT_EQ(log.captured()[0], "[scene] error: no scene named \"" + c.shown + "\"");
     }
     log.clearCaptured();
+    // Text quoting log lines (escaped already) keeps its backslashes; control characters still go.
+    std::string quoted;
+    eng::appendEscaped(quoted, "failed: [scene] error: \"a\\nb\"\nforged", false);
+    EXPECT_EQ(quoted, "failed: [scene] error: \"a\\nb\"\\nforged");
 }
 
 }  // namespace

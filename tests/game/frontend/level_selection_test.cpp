@@ -101,17 +101,37 @@ TEST_F(Levels, BackReturnsToTheMainMenuAfterOneSecond) {
     EXPECT_TRUE(shown("MainMenu Script"));
 }
 
-TEST_F(Levels, TheUnlockButtonOpensOneMoreLevelAndStopsAtTheTopOfTheIntRange) {
+TEST_F(Levels, UnlockingOneMoreLevelStopsAtTheTopOfTheIntRange) {
     open();
-    click("UI/Level Selection Panel/Unlock Next");
+    call("LevelSelection Script", "Levelselection", "unlocklevelbutton");
     EXPECT_EQ(pref("UnlockedLevel"), 2);
     EXPECT_EQ(pref("unlockleveladd"), 1);
     EXPECT_FALSE(shown(lockOf(2)));
     EXPECT_TRUE(shown(lockOf(3)));
     f.prefs->setInt(game::keys::UnlockedLevel, INT_MAX);
-    click("UI/Level Selection Panel/Unlock Next");
+    call("LevelSelection Script", "Levelselection", "unlocklevelbutton");
     EXPECT_EQ(pref("UnlockedLevel"), INT_MAX);
     for (int n = 1; n <= 20; ++n) EXPECT_FALSE(shown(lockOf(n))) << n;
+}
+
+TEST_F(Levels, TheUnlockButtonUnlocksOnlyForAVideoWatchedToTheEnd) {
+    open();
+    const auto watch = [&] {
+        click("UI/Level Selection Panel/Unlock Next");
+        ASSERT_TRUE(shown("UI/Dialogs/Unlock Offer"));
+        click("UI/Dialogs/Unlock Offer/Card/Watch");
+        EXPECT_FALSE(shown("UI/Dialogs/Unlock Offer"));
+        EXPECT_TRUE(shown("UI/Video Ad/Screen"));
+    };
+    watch();
+    seconds(2);
+    click("UI/Video Ad/Screen/Close");
+    seconds(4);
+    EXPECT_EQ(pref("UnlockedLevel"), 1);
+    watch();
+    seconds(5.1);
+    EXPECT_EQ(pref("UnlockedLevel"), 2);
+    EXPECT_FALSE(shown(lockOf(2)));
 }
 
 TEST_F(Levels, AHundredPixelDragMovesTheRowOneUnitAndTheRowStaysWithinItsEnds) {

@@ -162,3 +162,21 @@ TEST_F(Menu, TheSplashLoadsTheMenuAfterThreeSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Menu, TheLevelsPanelsTakeTheKeysToo) {
+    ASSERT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
+    ASSERT_TRUE(f.engine.loadSceneNow("Level1"));
+    f.frames(5);
+    eng::GameObject* objective = nullptr;
+    for (eng::GameObject* o : scene().allObjects())
+        if (o->name() == "Objective Dialog") objective = o;
+    ASSERT_NE(objective, nullptr);
+    ASSERT_TRUE(objective->activeInHierarchy());
+    press(eng::Key::Enter);
+    f.frames(2);
+    EXPECT_FALSE(objective->activeInHierarchy()) << "Enter presses the objective's OK";
+}
+
+}  // namespace

@@ -56,6 +56,28 @@ TEST_F(Manager, TheLevelOpensOnItsObjectiveWithTheControlsHiddenUntilOk) {
     EXPECT_EQ(f.engine.timeScale(), 1);
 }
 
+/// A control that notes when it wakes (the steering wheel picks the vehicle then).
+struct WakeRecorder : eng::Script {
+    bool woke = false;
+    void created() override { woke = true; }
+};
+
+TEST_F(Manager, EveryControlWakesBeforeTheObjectiveHidesIt) {
+    eng::registerScript<WakeRecorder>("WakeRecorder");
+    auto s = std::make_unique<eng::Scene>(f.engine, "Level1", 0);
+    eng::GameObject& flow = s->createObject("Level Flow");  // before the controls in the scene
+    eng::GameObject& wheel = s->createObject("Steering Wheel");
+    auto& recorder = wheel.addComponent<WakeRecorder>();
+    auto& manager = flow.addComponent<game::FreeModeGameManager>();
+    manager.moreControls.push_back(&wheel);
+    f.engine.setScene(std::move(s));
+    f.frames(1);
+    EXPECT_TRUE(recorder.woke);
+    EXPECT_FALSE(wheel.activeSelf());
+    manager.objectiveok();
+    EXPECT_TRUE(wheel.activeSelf());
+}
+
 TEST_F(Manager, TheCameraButtonCyclesFourViewsFromTheOpeningOne) {
     f.prefs->setInt(game::keys::Level, 1);
     auto s = std::make_unique<eng::Scene>(f.engine, "Level1", 2);

@@ -75,7 +75,7 @@ TEST(LevelFile, ReadsEveryPlacementKind) {
                                                        "pickup 3,5\n"
                                                        "hazard 6,5\n"
                                                        "checkpoints 4,2 8,3\n"
-                                                       "helicopter 5,3\n"
+                                                       "helicopter\n"
                                                        "bystander 5,3\n"
                                                        "group 3,2 -> 4,5 walkers 3\n"}})});
     ASSERT_EQ(l.traffic.size(), 1u);
@@ -86,7 +86,7 @@ TEST(LevelFile, ReadsEveryPlacementKind) {
     EXPECT_FALSE(l.zones[0].up);
     EXPECT_EQ(l.things.size(), 6u);  // road works, two props, a pickup, a hazard, a bystander
     EXPECT_EQ(l.checkpoints.size(), 2u);
-    ASSERT_TRUE(l.helicopter.has_value());
+    EXPECT_TRUE(l.helicopter);
     ASSERT_EQ(l.groups.size(), 2u);
     EXPECT_EQ(l.groups[1].walkers, 3);
 }
