@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"UntaggedOnAll", false, {"Untagged", "Untagged", "Untagged"}, false},
                       RayCase{"OneWayBrakesForTrafic", true, {"Trafic", "Trafic", "Trafic"}, true},
                       RayCase{"OneWayIgnoresHardleAndTruck", true, {"Hardle", "Truck", "Hardle"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Traffic, ABrakeTaggedTriggerStopsTrafficLikeTheTaxisBrakeZone) {
     auto& car = addCar({0, 0, 0});
