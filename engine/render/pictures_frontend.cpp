@@ -402,19 +402,20 @@ Picture levelCard(int n) {
 /// coins rain, `t` from 0 to 1 over the loop.
 Picture adFrame(int frame, int frames) {
     const float t = static_cast<float>(frame) / static_cast<float>(frames);
-    Paper p(320, 180);
-    nightSky(p, 132);
-    skyline(p, 132, t * 90 * 0.7f, 0.7f, Vec4(0.1f, 0.12f, 0.22f, 1), Vec4(0.45f, 0.4f, 0.3f, 1), 5);
-    skyline(p, 136, t * 90 * 1.0f, 1.0f, Vec4(0.06f, 0.08f, 0.15f, 1), Vec4(1.0f, 0.82f, 0.45f, 1), 9);
-    road(p, 136, t * 80);
-    const float bounce = 2.0f * std::abs(std::sin(t * 6.2832f * 3));
-    taxiSide(p, 90, 166 - bounce, 120, kYellow, -t * 6.2832f * 4);
+    constexpr float k = 1.5f;  // laid out at 320 x 180, painted at 480 x 270
+    Paper p(480, 270);
+    nightSky(p, 132 * k);
+    skyline(p, 132 * k, t * 90 * 0.7f * k, 0.7f * k, Vec4(0.1f, 0.12f, 0.22f, 1), Vec4(0.45f, 0.4f, 0.3f, 1), 5);
+    skyline(p, 136 * k, t * 90 * k, k, Vec4(0.06f, 0.08f, 0.15f, 1), Vec4(1.0f, 0.82f, 0.45f, 1), 9);
+    road(p, 136 * k, t * 80);
+    const float bounce = 2.0f * k * std::abs(std::sin(t * 6.2832f * 3));
+    taxiSide(p, 90 * k, 166 * k - bounce, 120 * k, kYellow, -t * 6.2832f * 4);
     for (int i = 0; i < 6; ++i) {
         const float phase = std::fmod(t + static_cast<float>(i) / 6.0f, 1.0f);
-        const Vec2 at(30 + 50 * static_cast<float>(i) + 10 * std::sin(phase * 6.28f), -10 + 150 * phase);
+        const Vec2 at = k * Vec2(30 + 50 * static_cast<float>(i) + 10 * std::sin(phase * 6.28f), -10 + 150 * phase);
         const float spin = std::abs(std::cos((phase * 3 + static_cast<float>(i)) * 3.14f));
-        put(p, rounded(at, {9 * std::max(spin, 0.25f), 9}, 9 * std::max(spin, 0.25f)), kOrange);
-        put(p, rounded(at, {6 * std::max(spin, 0.2f), 6}, 6 * std::max(spin, 0.2f)), kYellow);
+        put(p, rounded(at, k * Vec2(9 * std::max(spin, 0.25f), 9), k * 9 * std::max(spin, 0.25f)), kOrange);
+        put(p, rounded(at, k * Vec2(6 * std::max(spin, 0.2f), 6), k * 6 * std::max(spin, 0.2f)), kYellow);
     }
     return p.picture();
 }

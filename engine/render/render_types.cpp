@@ -36,7 +36,8 @@ void registerRenderTypes() {
                  [](MeshRenderer& r, const Json& v, FieldLoader&) { r.material = loadMaterial(v); });
     });
     registerType<Camera>("Camera", false, [](TypeBuilder<Camera>& t) {
-        ENG_FIELDS(t, fieldOfView, nearClip, farClip, depth, clearColor, clearDepthOnly, viewport, fog, fogStart, fogEnd);
+        ENG_FIELDS(t, fieldOfView, nearClip, farClip, depth, clearColor, clearDepthOnly, viewport, fog, fogStart,
+                   fogEnd);
     });
     registerType<SpriteRenderer>("SpriteRenderer", false, [](TypeBuilder<SpriteRenderer>& t) {
         ENG_FIELDS(t, picture, color, size, billboard, unlit, visible);

@@ -17,7 +17,8 @@ bool held(const Ref<Button>& b) {
 
 void TouchDriveControls::tick() {
     if (!car && !warned_)
-        if (auto player = scene().findObjectOfType<PlayerCarInput>()) car = player->gameObject().getComponent<CarController>();
+        if (auto player = scene().findObjectOfType<PlayerCarInput>())
+            car = player->gameObject().getComponent<CarController>();
     CarController* c = car.get();
     if (!c) {
         if (!warned_) log().error("ui", "TouchDriveControls on \"{}\": no car to drive", gameObject().path());

@@ -8,12 +8,14 @@ namespace eng {
 
 void registerVehicleTypes() {
     registerType<CarController>("CarController", false, [](TypeBuilder<CarController>& t) {
-        ENG_FIELDS(t, wheelRadius, halfTrack, frontAxle, rearAxle, wheelHeight, suspensionRestLength, suspensionTravel, suspensionStiffness, suspensionDamping, suspensionCompression, friction, rollInfluence, maxSteerAngle, highSpeedSteer, engineForce, brakeForce, reverseForce, maxSpeed, maxReverseSpeed, coastDeceleration, overspeedDeceleration, wheelVisuals);
+        ENG_FIELDS(t, wheelRadius, halfTrack, frontAxle, rearAxle, wheelHeight, suspensionRestLength, suspensionTravel,
+                   suspensionStiffness, suspensionDamping, suspensionCompression, friction, rollInfluence,
+                   maxSteerAngle, highSpeedSteer, engineForce, brakeForce, reverseForce, maxSpeed, maxReverseSpeed,
+                   coastDeceleration, overspeedDeceleration, wheelVisuals);
         ENG_OPS(t, setTopSpeed);
     });
-    registerType<PlayerCarInput>("PlayerCarInput", false, [](TypeBuilder<PlayerCarInput>& t) {
-        ENG_FIELDS(t, steerSpeed, steerReturnSpeed);
-    });
+    registerType<PlayerCarInput>("PlayerCarInput", false,
+                                 [](TypeBuilder<PlayerCarInput>& t) { ENG_FIELDS(t, steerSpeed, steerReturnSpeed); });
     registerType<TouchDriveControls>("TouchDriveControls", false, [](TypeBuilder<TouchDriveControls>& t) {
         ENG_FIELDS(t, left, right, gas, brake, car, steerSpeed, steerReturnSpeed);
     });

@@ -109,7 +109,6 @@ private:
     float width_ = 0;   // screen width of the layout (the spring-back step follows it)
     float height_ = 0;
     bool warnedSize_ = false;
-    bool warnedInput_ = false;
 };
 
 }  // namespace game

@@ -223,7 +223,8 @@ eng::Json saveHit(const DriveScript& d) {
 }  // namespace
 
 void DriveScript::describe(eng::TypeBuilder<DriveScript>& t) {
-    ENG_FIELDS(t, CameraTarget, forntDoor, backDoor, isBusParked, passengers, vehicle, tempDropPassenger, numberOfPassengers);
+    ENG_FIELDS(t, CameraTarget, forntDoor, backDoor, isBusParked, passengers, vehicle, tempDropPassenger,
+               numberOfPassengers);
     t.custom("hit", "raycast hit", saveHit, [](DriveScript&, const eng::Json&, eng::FieldLoader&) {
         throw eng::FieldError("hit is set by the ground probe, not by the scene");
     });

@@ -109,7 +109,8 @@ eng::Sequence HudCameraScript::DollarSignOff() {
 void HudCameraScript::showDollarSign() { startSequence(DollarSignOff()); }
 
 void HudCameraScript::describe(eng::TypeBuilder<HudCameraScript>& t) {
-    ENG_FIELDS(t, EarningText, pointget, dollarSign, Vehicle, passengersArray, startposition, endPosition, levelTime, passengerTime, numberOfPassengers, driveScript);
+    ENG_FIELDS(t, EarningText, pointget, dollarSign, Vehicle, passengersArray, startposition, endPosition, levelTime,
+               passengerTime, numberOfPassengers, driveScript);
     ENG_OPS(t, passengerPickFunction, pickPassengers, setArrayOfUnreachedPassengers, setArrayFalseExcept, setDestinationTrue, passengerDroped, passengerLost);
     t.op("DollarSignOff", &HudCameraScript::showDollarSign);
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/engine_types.h"
-#include "engine/prefs/prefs.h"
 #include "engine/window/desktop.h"
 
 namespace testing_support {

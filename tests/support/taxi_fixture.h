@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "support/engine_fixture.h"
 #include "support/taxi_scene.h"
+#include "support/taxi_promises.h"
 
 namespace testing_support {
 
@@ -30,7 +31,7 @@ inline void deliver(eng::Engine& e, TaxiScene& t, int g) {
     t.over(*group.start);
     runFrames(e, 1 + framesIn(kPickClipSeconds));
     t.over(*group.end);
-    runFrames(e, 1 + framesIn(game::DriveScript::kDropRelease));
+    runFrames(e, 1 + framesIn(testing_support::kPromisedDropRelease));
     t.away();
 }
 
@@ -52,7 +53,7 @@ struct TaxiJob : ::testing::Test {
         t.over(*t.groups[static_cast<size_t>(g)].end);
         f.frames(1);
     }
-    void released() { f.frames(framesIn(game::DriveScript::kDropRelease)); }
+    void released() { f.frames(framesIn(testing_support::kPromisedDropRelease)); }
     void deliver(int g) { testing_support::deliver(f.engine, t, g); }
 
     static int linesContaining(const std::string& text) {

@@ -352,7 +352,8 @@ def video_ad():
                              "framePrefix": "ad_clip_", "frameCount": 12, "framesPerSecond": 8, "duration": 5}], [
         obj("Screen", [full(picture="white", color=[0, 0, 0, 1]), nav("./Close", "./Close")], [
             obj("Clip", [el("Image", (0.5, 0.5), None, (0, 0), (800, 450), picture="ad_clip_0")]),
-            text("Caption", "CITY BUS - drive the whole town!", 24, (0, 52), (700, 34), anchor=(0.5, 0), color=WHITE),
+            obj("Caption", [el("Image", (0.5, 0), None, (0, 52), (560, 44), picture="dialog", color=[0, 0, 0, 0.6])],
+                [text("Text", "NIGHT SHIFT TAXI - out now!", 24, (0, 0), (540, 34), color=WHITE)]),
             obj("Countdown", [el("Image", (0, 1), (0, 1), (16, -16), (190, 44), picture="dialog", color=[0, 0, 0, 0.6])],
                 [text("Text", "Reward in 5", 20, (0, 0), (180, 32), color=WHITE)]),
             obj("Ad Badge", [el("Image", (0, 1), (0, 1), (214, -22), (46, 32), picture="dialog", color=YELLOW)],

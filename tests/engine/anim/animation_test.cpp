@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, AnimPasses,
                                            PassCase{"LoopAtZeroEachPass", true, 0, 1.0 / 60, 1 + 180, 4},
                                            PassCase{"LongFrameCoversPasses", true, 0.25f, 2.5, 3, 5},
                                            PassCase{"LongFrameEndsOnceClip", false, 0.25f, 2.5, 3, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Anim, EventsReachTheirTargetsAndBadTargetsAreReported) {
     auto& root = f.scene.createObject("Root");

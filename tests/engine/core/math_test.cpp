@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EulerTurns,
                                            TurnCase{"Roll", {0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
                                            // roll first, then pitch, then yaw
                                            TurnCase{"PitchThenYaw", {90, 90, 0}, {0, -1, 0}, {1, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Math, EulerAnglesRoundTripInZeroTo360) {
     for (Vec3 e : {Vec3{10, 20, 30}, Vec3{350, 110, 0}, Vec3{0, 270, 5}, Vec3{45, 0, 300}}) {

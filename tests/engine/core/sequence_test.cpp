@@ -71,7 +71,7 @@ TEST_P(WaitUnderTimeScale, TwoSecondWaitLastsTwoOverScaleRealSeconds) {
 INSTANTIATE_TEST_SUITE_P(Scales, WaitUnderTimeScale,
                          ::testing::Values(ScaleCase{"NormalSpeed", 1.0f, 2.0}, ScaleCase{"SlowMotion", 0.2f, 10.0},
                                            ScaleCase{"NearlyStill", 0.01f, 200.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Sequences, TimeScaleZeroStallsForeverAndResumesWhenRaised) {
     f.engine.setTimeScale(0);

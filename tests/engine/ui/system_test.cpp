@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/runtime/script.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_system.h"
@@ -324,6 +325,40 @@ TEST_F(UiFixture, ADragListenerWhoseOwnerIsDestroyedThisFrameIsNotCalled) {
     };
     f.engine.frame();
     EXPECT_EQ(calls, 0) << "no drag or end of drag into an owner on its way out";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiBindings, BrokenOnesAreReportedWhenTheSceneStartsAndTheRestStillClick) {
+    registerProbe();
+    EngineFixture f;
+    eng::log().clearCaptured();
+    auto s = std::make_unique<eng::Scene>(f.engine, "Panels", -1);
+    eng::GameObject& target = s->createObject("Target");
+    auto& probe = target.addComponent<UiProbe>();
+    eng::GameObject& panel = s->createObject("Panel");
+    panel.setActive(false);  // a hidden panel is checked too
+    auto& good = s->createObject("Good", &panel).addComponent<eng::Button>();
+    good.onClick = {bindingTo(target, "press")};
+    auto& typo = s->createObject("Typo", &panel).addComponent<eng::Button>();
+    typo.onClick = {bindingTo(target, "pres")};
+    auto& elsewhere = s->createObject("Elsewhere").addComponent<eng::Button>();
+    eng::Binding noComponent = bindingTo(panel, "press");
+    elsewhere.onClick = {noComponent};
+    f.engine.setScene(std::move(s));
+
+    std::vector<std::string> reported;
+    for (const std::string& l : eng::log().captured())
+        if (l.find("error:") != std::string::npos) reported.push_back(l);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("button \"Panel/Typo\" calls UiProbe.pres, but UiProbe has no operation \"pres\""),
+              std::string::npos)
+        << reported[0];
+    EXPECT_NE(reported[1].find("\"Panel\" has no UiProbe"), std::string::npos) << reported[1];
+    good.click();
+    EXPECT_EQ(probe.calls, std::vector<std::string>{"press"});
 }
 
 }  // namespace

@@ -47,12 +47,6 @@ struct Render : ::testing::Test {
         eng::registerType<GuiPainter>("GuiPainter", true);
     }
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's driver leaks a little memory with every OpenGL context, from code it has
-        // unloaded again, so LeakSanitizer fails the run with nothing to suppress by name. The
-        // optimised build runs these tests; the game's drawing was checked under ASan by hand.
-        GTEST_SKIP() << "OpenGL through llvmpipe is not run under AddressSanitizer";
-#endif
         hidden = std::make_unique<testing_support::HiddenWindow>(glm::ivec2{kWidth, kHeight});
         ASSERT_TRUE(hidden->window) << hidden->error;
         window = hidden->window.get();

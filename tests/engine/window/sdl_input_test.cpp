@@ -21,10 +21,6 @@ public:
 
 struct SdlInput : ::testing::Test {
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's driver leaks a little with every OpenGL context (see render_scene_test.cpp).
-        GTEST_SKIP() << "OpenGL through llvmpipe is not run under AddressSanitizer";
-#endif
         eng::registerEngineTypes();
         eng::registerType<ClickCounter>("ClickCounter", true, [](eng::TypeBuilder<ClickCounter>& t) { t.op("click", &ClickCounter::click); });
         hidden = std::make_unique<testing_support::HiddenWindow>(glm::ivec2{400, 240});

@@ -8,6 +8,7 @@
 #include "game/state/keys.h"
 #include "game/taxi/PassengerExitAI.h"
 #include "support/taxi_fixture.h"
+#include "support/taxi_promises.h"
 
 namespace {
 
@@ -37,17 +38,17 @@ TEST_P(TaxiWithoutWhatAStopNeeds, ReportsItOnceAndDrivesOnWithoutTheJob) {
 INSTANTIATE_TEST_SUITE_P(
     Taxi, TaxiWithoutWhatAStopNeeds,
     ::testing::Values(
-        TaxiBreak{"NoHudObject", [](TaxiScene& t) { t.hud->setName("Somewhere else"); },
+        TaxiBreak{"NoHudObject", [](TaxiScene& taxi) { taxi.hud->setName("Somewhere else"); },
                   "DriveScript.firstFrame: missing reference 'hudCameraObj'"},
-        TaxiBreak{"NoHudScript", [](TaxiScene& t) { t.scene.destroy(*t.hudScript); },
+        TaxiBreak{"NoHudScript", [](TaxiScene& taxi) { taxi.scene.destroy(*taxi.hudScript); },
                   "DriveScript.firstFrame: missing reference 'hudScript'"},
-        TaxiBreak{"NoCollider", [](TaxiScene& t) { t.scene.destroy(*t.bodyCollider); },
+        TaxiBreak{"NoCollider", [](TaxiScene& taxi) { taxi.scene.destroy(*taxi.bodyCollider); },
                   "DriveScript.firstFrame: missing reference 'Collider'"},
-        TaxiBreak{"NoPickClip", [](TaxiScene& t) { t.clips->clips.erase(t.clips->clips.begin()); },
+        TaxiBreak{"NoPickClip", [](TaxiScene& taxi) { taxi.clips->clips.erase(taxi.clips->clips.begin()); },
                   "DriveScript.firstFrame: missing reference 'Passenger Pick'"},
-        TaxiBreak{"NoCameraTarget", [](TaxiScene& t) { t.drive->CameraTarget = nullptr; },
+        TaxiBreak{"NoCameraTarget", [](TaxiScene& taxi) { taxi.drive->CameraTarget = nullptr; },
                   "DriveScript.firstFrame: missing reference 'CameraTarget'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TaxiJob, AGroupWithoutItsPassengerComponentIsSkippedAndTheOthersPlay) {
     f.scene.destroy(*t.groups[1].passenger);
@@ -63,7 +64,7 @@ TEST_F(TaxiJob, AGroupWithoutItsPassengerComponentIsSkippedAndTheOthersPlay) {
     // The roster leaves the broken group as the pick left it and brings the others back.
     EXPECT_EQ(linesContaining("HudCameraScript.setArrayOfUnreachedPassengers: missing reference 'Passenger'"), 1);
     EXPECT_EQ(t.visibleGroups(), "001");
-    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), game::HudCameraScript::kFare);
+    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), testing_support::kPromisedFare);
     EXPECT_EQ(errorLines(), 2);
 }
 
@@ -72,7 +73,7 @@ TEST_F(TaxiJob, AGroupWithNoWalkersStillPaysAndOnlyTheExitWalkerIsMissing) {
     f.frames(1);
     deliver(0);
     EXPECT_FALSE(t.body->isKinematic());
-    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), game::HudCameraScript::kFare);
+    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), testing_support::kPromisedFare);
     EXPECT_TRUE(t.exitWalkers().empty());
     EXPECT_EQ(linesContaining("DriveScript.generatePassenger: missing reference 'walker'"), 1);
     EXPECT_EQ(errorLines(), 1);
@@ -102,7 +103,7 @@ TEST_F(TaxiJob, AWalkerWithNoDoorToGoToStandsAndTheFareGoesOn) {
     EXPECT_NE(t.groups[0].walkers[1]->position(), walks);
     boarded();
     dropOff(0);
-    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), game::HudCameraScript::kFare);
+    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), testing_support::kPromisedFare);
     EXPECT_EQ(errorLines(), 1);
 }
 
@@ -136,7 +137,7 @@ TEST_F(TaxiJob, ADestinationReachedWithoutAPickPaysThenStopsAtTheMissingGroup) {
     f.frames(1);
     dropOff(2);
     // Paid and the release under way before the step that needs the picked group.
-    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), game::HudCameraScript::kFare);
+    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), testing_support::kPromisedFare);
     EXPECT_EQ(linesContaining("DriveScript.rayCastFunction: missing reference 'passengerScript'"), 1);
     released();
     EXPECT_FALSE(t.body->isKinematic());

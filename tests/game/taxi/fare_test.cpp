@@ -9,6 +9,7 @@
 #include "game/state/keys.h"
 #include "support/taxi_fixture.h"
 #include "support/temp_dir.h"
+#include "support/taxi_promises.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(TaxiJob, AnEmptyRosterStillPaysTheFare) {
     EXPECT_EQ(t.visibleGroups(), "111");
     boarded();
     dropOff(0);
-    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), game::HudCameraScript::kFare);
+    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), testing_support::kPromisedFare);
     EXPECT_EQ(errorLines(), 0);
 }
 

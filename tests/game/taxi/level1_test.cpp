@@ -9,6 +9,8 @@
 #include "game/taxi/level_autopilot.h"
 #include "support/taxi_fixture.h"
 #include "support/level_run.h"
+#include "support/temp_dir.h"
+#include "support/taxi_promises.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST(Level1Run, TheAutopilotServesEveryGroupBeforeTheFinish) {
     }
     EXPECT_GE(groups, 3);
     const eng::Json& prefs = state["prefs"];
-    EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), game::HudCameraScript::kFare * groups);
+    EXPECT_EQ(prefs.value(std::string(game::keys::Earning), -1), testing_support::kPromisedFare * groups);
     EXPECT_EQ(prefs.value(std::string(game::keys::Passenger), -1), groups);
     for (const std::string& e : run.errors()) ADD_FAILURE() << e;
     EXPECT_GT(run.finishedAt(), 0) << "the run ended at frame " << state["frame"] << " before the job was done";

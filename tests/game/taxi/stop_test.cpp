@@ -6,6 +6,7 @@
 #include "game/state/keys.h"
 #include "game/taxi/PassengerExitAI.h"
 #include "support/taxi_fixture.h"
+#include "support/taxi_promises.h"
 
 using testing_support::framesIn;
 using testing_support::kPickClipSeconds;
@@ -29,7 +30,7 @@ TEST_F(TaxiJob, PickHoldsTheTaxiAndHandsTheGroupToTheRoster) {
     EXPECT_TRUE(t.body->isKinematic());
     EXPECT_TRUE(t.bodyCollider->isTrigger());
     EXPECT_TRUE(t.drive->isBusParked);
-    EXPECT_NEAR(localYaw(*t.cameraTarget), game::DriveScript::kStopCameraYaw, 1e-3);
+    EXPECT_NEAR(localYaw(*t.cameraTarget), testing_support::kPromisedStopCameraYaw, 1e-3);
     EXPECT_EQ(t.drive->tempPassenger.get(), t.groups[1].root);
     EXPECT_EQ(t.drive->passengerScript.get(), t.groups[1].passenger);
     EXPECT_EQ(t.visibleGroups(), "010");
@@ -61,7 +62,7 @@ TEST_F(TaxiJob, EachMarkerActsOnceAndTheTaxiStaysHeldUntilPickDone) {
 
     dropOff(0);
     f.frames(10);
-    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), game::HudCameraScript::kFare);
+    EXPECT_EQ(f.prefs->getInt(game::keys::Earning), testing_support::kPromisedFare);
 }
 
 TEST_F(TaxiJob, APickFreezesTheTaxiEvenAtSpeedAndItLeavesFromRest) {
@@ -97,13 +98,13 @@ TEST_F(TaxiJob, DropPaysAtOnceAndReleasesExactlyTwoScaledSecondsLater) {
         EXPECT_TRUE(t.bodyCollider->isTrigger());
         EXPECT_TRUE(t.drive->isBusParked);
         EXPECT_FALSE(t.groups[static_cast<size_t>(g)].end->activeSelf());
-        EXPECT_NEAR(localYaw(*t.cameraTarget), game::DriveScript::kStopCameraYaw, 1e-3);
+        EXPECT_NEAR(localYaw(*t.cameraTarget), testing_support::kPromisedStopCameraYaw, 1e-3);
         EXPECT_TRUE(t.clips->isPlaying(game::clips::PassengerDrop));
-        EXPECT_EQ(f.prefs->getInt(game::keys::Earning), earned + game::HudCameraScript::kFare);
+        EXPECT_EQ(f.prefs->getInt(game::keys::Earning), earned + testing_support::kPromisedFare);
         EXPECT_FALSE(t.hudScript->startposition);
         EXPECT_TRUE(t.groups[static_cast<size_t>(g)].passenger->isReached);
 
-        const int wait = static_cast<int>(framesIn(game::DriveScript::kDropRelease) / scale);
+        const int wait = static_cast<int>(framesIn(testing_support::kPromisedDropRelease) / scale);
         f.frames(wait - 1);
         EXPECT_TRUE(t.body->isKinematic());
         EXPECT_EQ(t.exitWalkers().size(), walkersBefore);
@@ -118,7 +119,7 @@ TEST_F(TaxiJob, DropPaysAtOnceAndReleasesExactlyTwoScaledSecondsLater) {
         EXPECT_EQ(exit->position(), t.backDoor->position());
         EXPECT_FALSE(exit->getComponent<game::PassengerEnterAI>());
         // The camera target keeps its stop yaw until the next pickDone or dropDone.
-        EXPECT_NEAR(localYaw(*t.cameraTarget), game::DriveScript::kStopCameraYaw, 1e-3);
+        EXPECT_NEAR(localYaw(*t.cameraTarget), testing_support::kPromisedStopCameraYaw, 1e-3);
         t.away();
     }
 }
