@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime/video_ad.h"
+#include "engine/ui/key_navigation.h"
 #include "engine/ui/layout.h"
 #include "game/frontend/frontend_util.h"
 #include "game/state/contract.h"
@@ -138,8 +139,22 @@ float LevelSelectionScroll::pixelsPerUnitRef() const {
     return 1 / (kUnitsPerPixel * eng::UiScreen::of(platform().screenSize()).scale);
 }
 
-void LevelSelectionScroll::firstFrame() {
-    baseX_ = levels->getComponent<eng::UIElement>().need().position.x;
+void LevelSelectionScroll::created() { baseX_ = levels->getComponent<eng::UIElement>().need().position.x; }
+
+void LevelSelectionScroll::enabled() {
+    eng::OperationScope op;
+    eng::GameObject& row = *levels;
+    if (row.childCount() == 0) return;
+    const int n = std::clamp(prefs().getInt(keys::UnlockedLevel), 1, row.childCount());
+    eng::Button* card = row.child(n - 1) ? row.child(n - 1)->getComponent<eng::Button>().get() : nullptr;
+    if (!card) return;
+    if (eng::GameObject* panel = row.parentPtr())
+        if (eng::KeyNavigation* nav = panel->getComponent<eng::KeyNavigation>().get()) nav->first = card;
+    const float screenWidth = eng::UiScreen::of(platform().screenSize()).reference.x;
+    eng::Vec3 p = row.localPosition();
+    p.x = (screenWidth / 2 - card->position.x) / pixelsPerUnitRef();
+    row.setLocalPosition(p);
+    place();
 }
 
 void LevelSelectionScroll::tick() {

@@ -61,7 +61,8 @@ private:
 /// offset follows at 100 screen pixels a unit, so the row stays under the finger, and is kept
 /// between `minOffset` and `maxOffset` (reference pixels). A drag that pans lets go of the
 /// button it began on, so it does not also choose a level. The row also follows the
-/// keyboard's focus, so the focused level is always on screen.
+/// keyboard's focus, so the focused level is always on screen, and opens with the highest
+/// unlocked level in the middle (and focused first), where the player goes on.
 class LevelSelectionScroll : public eng::Script {
 public:
     static constexpr float kUnitsPerPixel = 0.01f;
@@ -73,7 +74,8 @@ public:
     /// Room kept beside a focused button, reference pixels.
     float focusMargin = 120;
 
-    void firstFrame() override;
+    void created() override;
+    void enabled() override;
     void tick() override;
 
     static void describe(eng::TypeBuilder<LevelSelectionScroll>& t);

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game by itself (`taxi --autopilot` with no --scene): it waits out the splash, taps
 // through the tap-to-play panel and the main menu as a player would (real pointer taps on the
-// buttons), pans the level row with a finger until the highest unlocked level is on screen,
+// buttons), pans the level row with a finger if the highest unlocked level is not on screen,
 // taps it, and in the level hands over to the level driver. The run is finished when the
 // level driver is.
 #include <cstdint>

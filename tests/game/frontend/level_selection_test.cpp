@@ -161,23 +161,26 @@ TEST_F(Levels, AHundredPixelDragMovesTheRowOneUnitAndTheRowStaysWithinItsEnds) {
     touch(eng::TouchPhase::Ended, from);
 }
 
-TEST_F(Levels, ArrowKeysWalkTheRowWhichFollowsTheFocusAndEnterChooses) {
+TEST_F(Levels, TheRowOpensOnTheHighestUnlockedLevelAndFollowsTheArrowKeys) {
     f.prefs->setInt(game::keys::UnlockedLevel, 12);
     open();
-    press(eng::Key::Right);  // shows the focus on level 1
-    for (int i = 0; i < 11; ++i) press(eng::Key::Right);
-    eng::Button* focused = f.engine.ui().focused();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->gameObject().name(), "Level 12");
-    // The focused card is on screen.
     const eng::UiScreen screen = eng::UiScreen::of(f.platform.screenSize());
-    for (const eng::UiItem& i : eng::layoutUi(scene(), screen))
-        if (i.element == focused) {
-            EXPECT_GT(i.pixels.x, 0);
-            EXPECT_LT(i.pixels.x + i.pixels.width, static_cast<float>(screen.pixels.x));
-        }
+    const auto onScreen = [&](const std::string& name) {
+        for (const eng::UiItem& i : eng::layoutUi(scene(), screen))
+            if (auto* b = dynamic_cast<eng::Button*>(i.element); b && b->gameObject().name() == name)
+                return i.pixels.x > 0 && i.pixels.x + i.pixels.width < static_cast<float>(screen.pixels.x);
+        return false;
+    };
+    EXPECT_TRUE(onScreen("Level 12"));
+    EXPECT_FALSE(onScreen("Level 1"));
+    press(eng::Key::Right);  // shows the focus, on level 12
+    ASSERT_NE(f.engine.ui().focused(), nullptr);
+    EXPECT_EQ(f.engine.ui().focused()->gameObject().name(), "Level 12");
+    for (int i = 0; i < 11; ++i) press(eng::Key::Left);
+    EXPECT_EQ(f.engine.ui().focused()->gameObject().name(), "Level 1");
+    EXPECT_TRUE(onScreen("Level 1")) << "the row follows the focus";
     press(eng::Key::Enter);
-    EXPECT_EQ(pref("Level"), 12);
+    EXPECT_EQ(pref("Level"), 1);
 }
 
 }  // namespace

@@ -57,13 +57,13 @@ TEST(RunAutopilot, FromTheSplashThroughTheMenusIntoTheLevelAndToItsEnd) {
     EXPECT_EQ(r.state["prefs"].value("Level", 0), 1);
 }
 
-TEST(RunAutopilot, PansTheRowWithAFingerToAFarLevelAndOpensIt) {
+TEST(RunAutopilot, GoesStraightToAFarHighestUnlockedLevel) {
     const RunResult r = autopilot(1500, " --set UnlockedLevel=12");
     ASSERT_TRUE(r.state.is_object());
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.state["scene"], "Level12");
     EXPECT_EQ(r.state["prefs"].value("Level", 0), 12);
-    EXPECT_EQ(linesWith(r.state, "Row/Level 12\"").size(), 1u) << "one tap, once the card is on screen";
+    EXPECT_EQ(linesWith(r.state, "Row/Level 12\"").size(), 1u) << "one tap: the row opens with it on screen";
 }
 
 }  // namespace
