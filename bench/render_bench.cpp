@@ -16,6 +16,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/window/desktop.h"
 #include "game/game.h"
+#include "game/traffic/WayPointsCSharp.h"
 #include "support/hidden_window.h"
 
 namespace {
@@ -129,6 +130,64 @@ void BM_RenderLevel1Frame(benchmark::State& state) {
     state.SetLabel(window->describeDriver());
 }
 BENCHMARK(BM_RenderLevel1Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Level1 with 200 traffic cars driving round its ring road, all in view of a camera high
+// above the city: physics, 200 WayPointsCSharp, drawing (instanced per model) and the HUD.
+void BM_RenderTraffic200Frame(benchmark::State& state) {
+    auto hidden = openBenchWindow(state);
+    if (!hidden) return;
+    game::registerGameTypes();
+    eng::DesktopWindow* window = hidden->window.get();
+    eng::Engine& engine = *hidden->engine;
+    if (!eng::installContentScenes(engine, TAXI_CONTENT_DIR) || !engine.loadSceneNow("Level1")) {
+        state.SkipWithError("Level1 did not load");
+        return;
+    }
+    eng::Scene& s = *engine.scene();
+    eng::GameObject* circuit = s.findPath("Traffic Circuit").get();
+    if (!circuit || circuit->childCount() != 8) {
+        state.SkipWithError("Level1 has no traffic circuit");
+        return;
+    }
+    const char* models[] = {"sedan", "hatchback", "sedan", "truck"};
+    const eng::Vec4 colours[] = {{0.15f, 0.4f, 0.9f, 1}, {0.9f, 0.2f, 0.15f, 1}, {0.95f, 0.95f, 0.95f, 1},
+                                 {0.2f, 0.7f, 0.3f, 1},  {0.12f, 0.12f, 0.14f, 1}, {0.6f, 0.3f, 0.8f, 1}};
+    for (int i = 0; i < 200; ++i) {
+        // Along the ring, 2.3 m apart: leg, distance along it, heading.
+        const float along = static_cast<float>(i) * 2.3f;
+        const int leg = static_cast<int>(along / 115) % 4;
+        const float t = along - 115 * static_cast<float>(leg);
+        const Vec3 starts[4] = {{-57.5f, 0, -57.5f}, {-57.5f, 0, 57.5f}, {57.5f, 0, 57.5f}, {57.5f, 0, -57.5f}};
+        const Vec3 dirs[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+        auto& car = s.createObject("Bench Car");
+        car.setPosition(starts[leg] + dirs[leg] * t);
+        car.setRotation(eng::lookRotation(dirs[leg]));
+        auto& body = car.addComponent<eng::RigidBody>();
+        body.setKinematic(true);
+        body.contactsWithStatic = false;
+        car.addComponent<eng::BoxCollider>().size = {1.8f, 1.4f, 4.4f};
+        auto& drive = car.addComponent<game::WayPointsCSharp>();
+        const int next = leg * 2 + (t < 57.5f ? 0 : 1);
+        for (int k = 0; k < 8; ++k) drive.waypoints.emplace_back(circuit->child((next + k) % 8).get());
+        auto& look = s.createObject("Model", &car).addComponent<eng::MeshRenderer>();
+        look.mesh = models[i % 4];
+        look.material.color = colours[i % 6];
+    }
+    eng::GameObject& cam = *s.findWithTag("MainCamera");
+    for (const auto& c : cam.components())
+        if (c->typeName() == "SmoothFollowCSharp") c->setEnabled(false);
+    cam.setPosition({0, 150, -95});
+    cam.setEulerAngles({58, 0, 0});
+    for (int i = 0; i < 30; ++i) engine.frame();
+    window->finish();
+    for (auto _ : state) {
+        engine.frame();
+        window->finish();
+    }
+    state.counters["cars"] = 200;
+    state.SetLabel(window->describeDriver());
+}
+BENCHMARK(BM_RenderTraffic200Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 #endif

@@ -74,9 +74,21 @@ void GameObject::setParent(GameObject* p, bool keepWorldPose) {
 
 // --- transform -------------------------------------------------------------------------------
 
+void GameObject::setLayer(int l) {
+    layer_ = l;
+    noteWatchedChange();
+}
+
+void GameObject::noteWatchedChange() {
+    if (!poseWatched_ || poseNoted_) return;
+    poseNoted_ = true;
+    scene_->watchedMoves_.push_back(this);
+}
+
 void GameObject::markPoseDirty() {
     worldDirty_ = true;
     ++poseVersion_;
+    noteWatchedChange();
     for (GameObject* c : children_) c->markPoseDirty();
 }
 

@@ -28,7 +28,7 @@ public:
     void setTag(std::string t);
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l);
     Scene& scene() const { return *scene_; }
     /// Names from the root joined by '/'.
     std::string path() const;
@@ -87,6 +87,10 @@ public:
 
     /// Bumped whenever this object's world pose may have changed (own or a parent's move).
     uint32_t poseVersion() const { return poseVersion_; }
+    /// A watched object is listed with its scene (Scene::takeWatchedMoves) each time its pose
+    /// or layer changes, so that physics follows the few static colliders that move without
+    /// looking at every one of them every step.
+    void watchPose(bool on) { poseWatched_ = on; }
 
     // --- components -----------------------------------------------------------------------
     template <class T>
@@ -126,6 +130,7 @@ private:
     friend class Scene;
     GameObject(Scene& scene, std::string name);
     void markPoseDirty();
+    void noteWatchedChange();
     void refreshActive(bool parentActive);
     void updateWorld() const;
 
@@ -149,6 +154,8 @@ private:
     mutable Quat worldRot_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
     uint32_t poseVersion_ = 0;
+    bool poseWatched_ = false;
+    bool poseNoted_ = false;   // in the scene's list of watched moves
     int32_t sceneIndex_ = -1;  // position in the scene's object list
 };
 

@@ -263,6 +263,7 @@ void Scene::reallyDestroy(GameObject& o) {
     o.parent_ = nullptr;
     auto& tagged = byTag_[o.tag_];
     std::erase(tagged, &o);
+    if (o.poseNoted_) std::erase(watchedMoves_, &o);
     objects_[static_cast<size_t>(o.sceneIndex_)] = nullptr;
     --liveObjects_;
     delete &o;

@@ -58,6 +58,18 @@ public:
     std::vector<GameObject*> roots() const;
     size_t objectCount() const { return liveObjects_; }
 
+    /// Hands every watched object whose pose or layer changed since the last call to `fn`,
+    /// once each, and empties the list.
+    template <class F>
+    void takeWatchedMoves(F&& fn) {
+        for (size_t i = 0; i < watchedMoves_.size(); ++i) {
+            GameObject* o = watchedMoves_[i];
+            o->poseNoted_ = false;
+            fn(*o);
+        }
+        watchedMoves_.clear();
+    }
+
     // --- clone and destroy -----------------------------------------------------------------
     /// Copies `original` with its children and components at the root; references into the copied
     /// tree are remapped to the copy.
@@ -136,6 +148,7 @@ private:
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<Ref<GameObject>> delayedDestroy_;
+    std::vector<GameObject*> watchedMoves_;  // watched objects moved since physics last looked
 };
 
 }  // namespace eng

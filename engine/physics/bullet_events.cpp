@@ -24,6 +24,9 @@ void BulletWorld::collectTouches() {
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
+        // Points of one manifold mostly belong to one pair of colliders: keep only the deepest
+        // of a run, so the sort below sees about one record per pair.
+        size_t runStart = touches_.size();
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             ColliderEntry* a = colliderOf(m->getBody0(), pt.m_index0);
@@ -35,7 +38,13 @@ void BulletWorld::collectTouches() {
                 std::swap(a, b);
                 normal = -normal;
             }
-            touches_.push_back({{a->serial, b->serial}, a, b, pt.getDistance(), point, normal});
+            const Touch t{{a->serial, b->serial}, a, b, pt.getDistance(), point, normal};
+            if (touches_.size() > runStart && touches_.back().key == t.key) {
+                if (t.distance < touches_.back().distance) touches_.back() = t;
+                continue;
+            }
+            runStart = touches_.size();
+            touches_.push_back(t);
         }
     }
     // One record per pair: the deepest point.

@@ -24,7 +24,16 @@ struct SingleShapeRay final : btCollisionWorld::RayResultCallback {
 
 class RayWalk final : public btBroadphaseRayCallback {
 public:
-    RayWalk(const btVector3& from, const btVector3& to, uint32_t mask) : from_(from), to_(to), delta_(to - from), mask_(mask) {
+    RayWalk() = default;
+    RayWalk(const btVector3& from, const btVector3& to, uint32_t mask) { aim(from, to, mask); }
+
+    void aim(const btVector3& from, const btVector3& to, uint32_t mask) {
+        from_ = from;
+        to_ = to;
+        delta_ = to - from;
+        mask_ = mask;
+        best = nullptr;
+        fraction = 1;
         const btVector3 dir = delta_.normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
@@ -124,8 +133,22 @@ private:
         accept(c, ray.m_closestHitFraction, ray.normal);
     }
 
-    btVector3 from_, to_, delta_;
-    uint32_t mask_;
+    btVector3 from_{0, 0, 0}, to_{0, 0, 0}, delta_{0, 0, 0};
+    uint32_t mask_ = 0;
+};
+
+/// Hands each proxy in a box to every ray of a bundle.
+class BundleWalk final : public btBroadphaseAabbCallback {
+public:
+    BundleWalk(RayWalk* walks, int count) : walks_(walks), count_(count) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        for (int i = 0; i < count_; ++i) walks_[i].process(proxy);
+        return true;
+    }
+
+private:
+    RayWalk* walks_;
+    int count_;
 };
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -139,6 +162,52 @@ void clear(RaycastHit& hit) {
 }
 
 }  // namespace
+
+namespace {
+void report(const RayWalk& walk, const Vec3& origin, const Vec3& dir, float reach, RaycastHit& hit) {
+    hit.collider = walk.best->collider;
+    hit.object = walk.best->object;
+    hit.distance = walk.fraction * reach;
+    hit.point = origin + dir * hit.distance;
+    const btVector3 n = walk.normal.length2() > 0 ? walk.normal.normalized() : -toBt(dir);
+    hit.normal = toGlm(n);
+}
+}  // namespace
+
+int BulletWorld::raycastParallel(const Vec3* origins, int count, const Vec3& direction, RaycastHit* hits, float maxDistance,
+                                 uint32_t mask) {
+    constexpr int kMaxBundle = 8;
+    const float length = glm::length(direction);
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    // Long bundles gain nothing from one box round them; odd input goes the plain way.
+    if (count > kMaxBundle || !(length > 1e-12f) || !(reach > 0) || reach > 64 || !finite(direction))
+        return PhysicsWorld::raycastParallel(origins, count, direction, hits, maxDistance, mask);
+    flush();
+    const Vec3 dir = direction / length;
+    RayWalk walks[kMaxBundle];
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < count; ++i) {
+        if (!finite(origins[i])) return PhysicsWorld::raycastParallel(origins, count, direction, hits, maxDistance, mask);
+        const btVector3 from = toBt(origins[i]), to = toBt(origins[i] + dir * reach);
+        walks[i].aim(from, to, mask);
+        lo.setMin(from);
+        lo.setMin(to);
+        hi.setMax(from);
+        hi.setMax(to);
+    }
+    BundleWalk bundle(walks, count);
+    broadphase_->aabbTest(lo, hi, bundle);
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (walks[i].best) {
+            report(walks[i], origins[i], dir, reach, hits[i]);
+            ++n;
+        } else {
+            clear(hits[i]);
+        }
+    }
+    return n;
+}
 
 bool BulletWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, uint32_t mask) {
     flush();
@@ -157,12 +226,7 @@ bool BulletWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit&
         clear(hit);
         return false;
     }
-    hit.collider = walk.best->collider;
-    hit.object = walk.best->object;
-    hit.distance = walk.fraction * reach;
-    hit.point = origin + dir * hit.distance;
-    const btVector3 n = walk.normal.length2() > 0 ? walk.normal.normalized() : -toBt(dir);
-    hit.normal = toGlm(n);
+    report(walk, origin, dir, reach, hit);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/scene.h"
 #include "engine/physics/bullet_world.h"
 
 namespace eng::bullet {
@@ -48,10 +49,19 @@ void BulletWorld::step() {
 // --- scene -> Bullet -------------------------------------------------------------------------
 
 void BulletWorld::syncFromScene() {
-    for (auto& b : bodies_)
+    for (auto& b : bodies_) {
         if (b->inWorld) syncBody(*b);
-    for (auto& c : colliders_)
-        if (c->placed) syncCollider(*c);
+        for (size_t i = 0; i < b->solids.size(); ++i) syncCollider(*b->solids[i]);
+        for (size_t i = 0; i < b->triggers.size(); ++i) syncCollider(*b->triggers[i]);
+    }
+    // Colliders without a body are watched: only those that moved are looked at.
+    scene_.takeWatchedMoves([this](GameObject& o) {
+        for (const auto& comp : o.components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->backendData) {
+                auto& e = *static_cast<ColliderEntry*>(c->backendData);
+                if (e.placed && !e.body) syncCollider(e);
+            }
+    });
     for (auto& b : bodies_)
         if (b->inWorld && b->kinematic) moveFollowers(*b);
     flush();  // reparented or rescaled colliders

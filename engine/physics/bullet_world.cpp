@@ -47,9 +47,19 @@ ColliderEntry* colliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    const BodyEntry* ba = ownerBody(static_cast<const btCollisionObject*>(a->m_clientObject));
-    const BodyEntry* bb = ownerBody(static_cast<const btCollisionObject*>(b->m_clientObject));
-    return (ba || bb) && ba != bb;
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const int fa = oa->getUserIndex2(), fb = ob->getUserIndex2();
+    const int any = fa | fb;
+    if (!(any & kPairBody) || (any & kPairRaysOnly)) return false;
+    if ((fa & fb & kPairBody) && oa->getUserIndex3() == ob->getUserIndex3()) return false;
+    if (!(any & kPairQuiet)) return true;
+    return (any & (kPairTrigger | kPairDynamic)) != 0;
+}
+
+int BodyEntry::pairFlags() const {
+    if (quiet) return kPairBody | kPairQuiet;
+    return kinematic ? kPairBody : kPairBody | kPairDynamic;
 }
 
 BulletWorld* bulletWorldOf(const Scene& scene) { return dynamic_cast<BulletWorld*>(scene.physics()); }
@@ -342,11 +352,14 @@ void BulletWorld::placeStatic(ColliderEntry& c) {
     o.setWorldTransform(colliderWorld(c));
     o.setUserIndex(kColliderObject);
     o.setUserPointer(&c);
+    o.setUserIndex2((c.trigger ? kPairTrigger : 0) | (c.collider->raysOnly ? kPairRaysOnly : 0));
+    o.setUserIndex3(0);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.forceActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(&o, static_cast<int>(c.layerBit), -1);
+    c.object->watchPose(true);  // its moves are reported, not looked for every step
     ++staticsPlaced_;
 }
 
@@ -359,6 +372,8 @@ void BulletWorld::placeFollower(ColliderEntry& c) {
     o.setWorldTransform(b.comWorldFromObject() * c.local);
     o.setUserIndex(kColliderObject);
     o.setUserPointer(&c);
+    o.setUserIndex2(kPairTrigger | b.pairFlags() | (c.collider->raysOnly ? kPairRaysOnly : 0));
+    o.setUserIndex3(static_cast<int>(b.serial));
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(&o, static_cast<int>(c.layerBit), -1);
@@ -415,6 +430,11 @@ void BulletWorld::applyBodyProps(BodyEntry& b, bool zeroVelocity) {
     btRigidBody& rb = *b.rb;
     const float mass = std::max(src.mass, 1e-3f);
     b.kinematic = src.isKinematic();
+    b.quiet = b.kinematic && !src.contactsWithStatic;
+    rb.setUserIndex2(b.pairFlags());
+    rb.setUserIndex3(static_cast<int>(b.serial));
+    for (ColliderEntry* t : b.triggers)
+        t->own->setUserIndex2(kPairTrigger | b.pairFlags() | (t->collider->raysOnly ? kPairRaysOnly : 0));
     int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));

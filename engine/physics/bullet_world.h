@@ -26,6 +26,11 @@ inline Quat toGlm(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z(
 /// What a btCollisionObject stands for, kept in its user index.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+/// What the pair filter needs of a collision object, kept in its second user index so that
+/// the filter (called for every broadphase overlap of every moving object) reads no further;
+/// the third user index holds the owning body's serial (0 for none).
+enum PairFlags : int { kPairTrigger = 1, kPairBody = 2, kPairDynamic = 4, kPairQuiet = 8, kPairRaysOnly = 16 };
+
 enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Cylinder, Mesh, Hull };
 
 struct BodyEntry;
@@ -78,6 +83,7 @@ struct BodyEntry {
     bool dirty = true;            // compound or mass properties to rebuild
     bool resolveSubtree = true;   // colliders below may now belong to this body
     bool kinematic = false;
+    bool quiet = false;  // kinematic without contacts with static or kinematic solids
     uint32_t poseVersion = 0;
     // Fields as last applied.
     float mass = 0, drag = -1, angularDrag = -1;
@@ -90,6 +96,8 @@ struct BodyEntry {
     Vec3 pendingVelocity{0}, pendingAngular{0};
 
     btTransform comWorldFromObject() const;
+    /// The pair flags of this body's objects (kPairBody and its kind).
+    int pairFlags() const;
 };
 
 /// A wheeled body on Bullet's ray-cast vehicle (the car, engine/vehicle): the world binds it
@@ -119,7 +127,8 @@ struct VehicleEntry {
     bool running = false;  // not while the body is kinematic
 };
 
-/// Pairs need at least one body and never two parts of one body.
+/// Pairs need at least one body and never two parts of one body; a quiet kinematic body pairs
+/// only with dynamic bodies and triggers.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
@@ -137,6 +146,8 @@ public:
     void simulate(float scaledDt) override;
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  uint32_t mask) override;
+    int raycastParallel(const Vec3* origins, int count, const Vec3& direction, RaycastHit* hits, float maxDistance,
+                        uint32_t mask) override;
     float fixedStep() const override { return step_; }
     void setFixedStep(float seconds) override;
 

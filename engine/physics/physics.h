@@ -76,7 +76,12 @@ class Collider : public Component {
 public:
     Collider() = default;
     /// Copies share no backend state (clones join the world on their own).
-    Collider(const Collider& o) : Component(o), trigger_(o.trigger_) {}
+    Collider(const Collider& o) : Component(o), raysOnly(o.raysOnly), trigger_(o.trigger_) {}
+
+    /// Seen by ray casts only: it never touches anything and enters no trigger, so it reports
+    /// no events (a zone that traffic's look-ahead sees round a car). Honoured on triggers and
+    /// on colliders without a body; read when the collider joins the world.
+    bool raysOnly = false;
 
     bool isTrigger() const { return trigger_; }
     /// Switchable at run time: an overlap that began as a contact and goes on does not fire
@@ -144,7 +149,8 @@ public:
     /// Copies share no backend state.
     RigidBody(const RigidBody& o)
         : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-          centerOfMass(o.centerOfMass), kinematic_(o.kinematic_), constraints_(o.constraints_) {}
+          centerOfMass(o.centerOfMass), contactsWithStatic(o.contactsWithStatic), kinematic_(o.kinematic_),
+          constraints_(o.constraints_) {}
 
     // Read at every step.
     float mass = 1;
@@ -167,6 +173,11 @@ public:
     void addForce(const Vec3& f);
     /// Offset of the centre of mass from the object's origin, object space.
     Vec3 centerOfMass{0};
+    /// While kinematic: true meets static colliders and other kinematic bodies too (with contact
+    /// events); false meets only dynamic bodies and triggers. Traffic moved through its
+    /// transform turns it off, so that a city of cars forms no pairs with the ground, the
+    /// buildings or each other. Read when the body joins the world or switches kinematic.
+    bool contactsWithStatic = true;
 
     void enabled() override;
     void disabled() override;
@@ -190,6 +201,15 @@ public:
     /// Triggers are hit; colliders containing `origin` are not. On a miss `hit` is cleared.
     virtual bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                          float maxDistance = kInfinity, uint32_t mask = kDefaultRaycastMask) = 0;
+    /// The same as `count` raycasts of one direction and length from `origins`, one result each
+    /// in `hits` (cleared on a miss); the backend may serve them in one broadphase query, the
+    /// way a car's parallel look-ahead rays are cheapest. Returns how many hit.
+    virtual int raycastParallel(const Vec3* origins, int count, const Vec3& direction, RaycastHit* hits,
+                                float maxDistance = kInfinity, uint32_t mask = kDefaultRaycastMask) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += raycast(origins[i], direction, hits[i], maxDistance, mask);
+        return n;
+    }
     virtual float fixedStep() const = 0;
     virtual void setFixedStep(float seconds) = 0;
 

@@ -5,7 +5,7 @@ namespace eng {
 
 void registerPhysicsTypes() {
     registerType<BoxCollider>("BoxCollider", false, [](TypeBuilder<BoxCollider>& t) {
-        ENG_FIELDS(t, center, size);
+        ENG_FIELDS(t, center, size, raysOnly);
         t.custom("isTrigger", "bool", [](const BoxCollider& c) { return Json(c.isTrigger()); },
                  [](BoxCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });
@@ -25,7 +25,7 @@ void registerPhysicsTypes() {
                  [](MeshCollider& c, const Json& v, FieldLoader&) { c.setTrigger(detail::loadBool(v)); });
     });
     registerType<RigidBody>("RigidBody", false, [](TypeBuilder<RigidBody>& t) {
-        ENG_FIELDS(t, mass, drag, angularDrag, useGravity, centerOfMass);
+        ENG_FIELDS(t, mass, drag, angularDrag, useGravity, centerOfMass, contactsWithStatic);
         t.custom("isKinematic", "bool", [](const RigidBody& b) { return Json(b.isKinematic()); },
                  [](RigidBody& b, const Json& v, FieldLoader&) { b.setKinematic(detail::loadBool(v)); });
         t.custom("constraints", "int", [](const RigidBody& b) { return Json(b.constraints()); },

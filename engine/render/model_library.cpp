@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/physics/collision_mesh.h"
+#include "engine/render/models_city.h"
 #include "engine/render/models_vehicles.h"
 
 namespace eng {
@@ -243,7 +244,7 @@ bool buildModel(std::string_view name, Mesh& out) {
         make(b, out);
         return true;
     }
-    return buildVehicleModel(name, out);
+    return buildVehicleModel(name, out) || buildCityModel(name, out);
 }
 
 const std::vector<std::string>& modelNames() {
@@ -251,6 +252,7 @@ const std::vector<std::string>& modelNames() {
         std::vector<std::string> v;
         for (const auto& m : kModels) v.emplace_back(m.first);
         for (const std::string& n : vehicleModelNames()) v.push_back(n);
+        for (const std::string& n : cityModelNames()) v.push_back(n);
         return v;
     }();
     return names;

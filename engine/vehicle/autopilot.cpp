@@ -120,7 +120,7 @@ float Autopilot::speedTarget(const Progress& p, const CarController& car) const 
     constexpr float kStopShort = 0.3f;  // aims a little before the target; the last metre is brakes
     v = std::min(v, std::sqrt(2 * deceleration * std::max(p.remaining - kStopShort, 0.0f)));
     if (p.remaining < 0.5f || p.pastEnd) v = 0;
-    return v;
+    return std::min(v, std::max(speedCap, 0.0f) / 3.6f);
 }
 
 void Autopilot::drive(CarController& car, float targetSpeed, float steer, const Progress&) {

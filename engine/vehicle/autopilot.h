@@ -19,6 +19,9 @@ public:
     float deceleration = 3.5f;  // m/s2 planned for corners and the stop
     float lookAhead = 4;        // metres ahead at standstill; grows with speed
     float arriveDistance = 1;   // metres from the target, standing still
+    /// A cap the owner may set from frame to frame (km/h): 0 waits where the car is, on the
+    /// route, as for traffic. Infinite by default.
+    float speedCap = 1e9f;
 
     /// Drives from where the car is through `points` to the last one.
     void setRoute(std::vector<Vec3> points);

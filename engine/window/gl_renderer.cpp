@@ -19,18 +19,20 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+// One step per drawn copy: many cars of one model are one draw call.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMat;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = iModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
-    vColor = aColor;
+    vNormal = iNormalMat * aNormal;
+    vColor = aColor * iColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
 }
@@ -42,7 +44,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-uniform vec4 uColor;
 uniform vec3 uLight;       // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -54,7 +55,7 @@ uniform bool uUseTexture;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * uColor;
+    vec4 base = vColor;
     if (uUseTexture) base *= texture(uTexture, vUv);
     if (base.a < 0.01) discard;
     vec3 rgb = base.rgb;
@@ -101,13 +102,19 @@ struct GlRenderer::Draw {
     GLuint texture = 0;
     bool unlit = false;
     bool cull = true;
+    bool mirrored = false;  // negative scale: faces turn inside out
     float distance = 0;
+    /// Draws that can share one instanced call.
+    bool sameBatch(const Draw& o) const {
+        return mesh == o.mesh && texture == o.texture && unlit == o.unlit && cull == o.cull && mirrored == o.mirrored;
+    }
 };
 
 GlRenderer::GlRenderer(const Platform& platform, std::string contentDir)
     : platform_(platform), assets_(std::move(contentDir)) {}
 
 GlRenderer::~GlRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (lastFrame_) glDeleteSync(lastFrame_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
@@ -116,10 +123,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
     if (!meshProgram_.build("mesh", kMeshVertex, kMeshFragment) || !batch_.init()) return false;
-    u_ = Uniforms{meshProgram_.uniform("uModel"),     meshProgram_.uniform("uViewProj"), meshProgram_.uniform("uNormalMat"),
-                  meshProgram_.uniform("uColor"),     meshProgram_.uniform("uLight"),    meshProgram_.uniform("uLightColor"),
-                  meshProgram_.uniform("uAmbient"),   meshProgram_.uniform("uEye"),      meshProgram_.uniform("uFogColor"),
-                  meshProgram_.uniform("uFogRange"),  meshProgram_.uniform("uUnlit"),    meshProgram_.uniform("uUseTexture")};
+    u_ = Uniforms{meshProgram_.uniform("uViewProj"), meshProgram_.uniform("uLight"),     meshProgram_.uniform("uLightColor"),
+                  meshProgram_.uniform("uAmbient"),  meshProgram_.uniform("uEye"),       meshProgram_.uniform("uFogColor"),
+                  meshProgram_.uniform("uFogRange"), meshProgram_.uniform("uUnlit"),     meshProgram_.uniform("uUseTexture")};
+    glGenBuffers(1, &instanceBuffer_);
     meshProgram_.use();
     glUniform1i(meshProgram_.uniform("uTexture"), 0);
     font_.load(fontSearchPaths());
@@ -212,6 +219,7 @@ void GlRenderer::collect(Scene& scene, const Vec3& eye, const Vec3& right, const
                 d.color = m->material.color;
                 d.texture = m->material.texture.empty() ? 0 : assets_.texture(m->material.texture).id;
                 d.unlit = m->material.unlit;
+                d.mirrored = glm::determinant(glm::mat3(d.model)) < 0;
                 d.distance = glm::length(o->position() - eye);
                 (d.color.a < 0.999f ? blended_ : opaque_).push_back(d);
             } else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
@@ -270,7 +278,11 @@ void GlRenderer::drawCamera(Scene& scene, Camera& cam, glm::ivec2 size) {
 
     collect(scene, eye, rot * axis::right, rot * axis::up);
     std::sort(opaque_.begin(), opaque_.end(), [](const Draw& a, const Draw& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.unlit != b.unlit) return a.unlit < b.unlit;
+        if (a.cull != b.cull) return a.cull < b.cull;
+        return a.mirrored < b.mirrored;
     });
     std::stable_sort(blended_.begin(), blended_.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     stats_.meshes += static_cast<int>(opaque_.size());
@@ -291,21 +303,34 @@ void GlRenderer::drawCamera(Scene& scene, Camera& cam, glm::ivec2 size) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
+    // Runs of draws that differ only in placement and tint go out as one instanced call.
     auto drawAll = [&](const std::vector<Draw>& list) {
-        for (const Draw& d : list) {
-            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            // A mirrored object (negative scale) turns its faces inside out.
-            const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0;
-            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        for (size_t i = 0; i < list.size();) {
+            const Draw& d = list[i];
+            size_t end = i + 1;
+            while (end < list.size() && list[end].sameBatch(d)) ++end;
+            instances_.clear();
+            for (size_t k = i; k < end; ++k) {
+                const Draw& e = list[k];
+                MeshInstance inst;
+                const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(e.model)));
+                std::copy_n(glm::value_ptr(e.model), 16, inst.model);
+                std::copy_n(glm::value_ptr(normalMat), 9, inst.normal);
+                std::copy_n(glm::value_ptr(e.color), 4, inst.color);
+                instances_.push_back(inst);
+            }
+            glFrontFace(d.mirrored ? GL_CCW : GL_CW);
             if (d.cull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
-            glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(d.model));
-            glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-            glUniform4fv(u_.color, 1, glm::value_ptr(d.color));
             glUniform1i(u_.unlit, d.unlit);
             glUniform1i(u_.useTexture, d.texture != 0);
             if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
-            d.mesh->draw();
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)), instances_.data(),
+                         GL_STREAM_DRAW);
+            d.mesh->drawInstanced(instanceBuffer_, static_cast<GLsizei>(end - i));
+            ++stats_.drawCalls;
+            i = end;
         }
     };
     glDisable(GL_BLEND);

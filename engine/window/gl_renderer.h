@@ -28,6 +28,7 @@ struct FrameStats {
     int sprites = 0;
     int uiItems = 0;
     int guiCommands = 0;
+    int drawCalls = 0;  // mesh and sprite draw calls (instanced runs count once)
 };
 
 class GlRenderer final : public Renderer {
@@ -74,8 +75,10 @@ private:
     std::vector<Draw> opaque_, blended_;
     std::vector<UiItem> uiItems_;
     std::vector<const GuiCommand*> guiOrder_;
+    std::vector<MeshInstance> instances_;
+    GLuint instanceBuffer_ = 0;
     struct Uniforms {
-        GLint model, viewProj, normalMat, color, light, lightColor, ambient, eye, fogColor, fogRange, unlit, useTexture;
+        GLint viewProj, light, lightColor, ambient, eye, fogColor, fogRange, unlit, useTexture;
     } u_{};
 };
 

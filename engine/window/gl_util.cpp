@@ -76,9 +76,30 @@ void GpuMesh::upload(const Mesh& m) {
     indexCount = static_cast<GLsizei>(m.indices.size());
 }
 
-void GpuMesh::draw() const {
+void GpuMesh::drawInstanced(GLuint buffer, GLsizei count) const {
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    if (instanceBuffer != buffer) {
+        // The vertex array remembers the buffer and layout: set up once per mesh.
+        instanceBuffer = buffer;
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshInstance, model) + i * 4 * sizeof(float)));
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        for (GLuint i = 0; i < 3; ++i) {
+            glEnableVertexAttribArray(8 + i);
+            glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshInstance, normal) + i * 3 * sizeof(float)));
+            glVertexAttribDivisor(8 + i, 1);
+        }
+        glEnableVertexAttribArray(11);
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+        glVertexAttribDivisor(11, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
 void GpuMesh::release() {

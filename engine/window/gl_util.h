@@ -25,11 +25,21 @@ private:
     GLuint id_ = 0;
 };
 
+/// What each drawn copy of a mesh brings: its placement, the matrix for its normals and its
+/// tint (attributes 4 to 11, one step per instance).
+struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    mutable GLuint instanceBuffer = 0;  // bound to the per-instance attributes (vertex array state)
     void upload(const Mesh& m);
-    void draw() const;
+    /// Draws `count` copies placed by the instances in `buffer` (one draw call).
+    void drawInstanced(GLuint buffer, GLsizei count) const;
     void release();
 };
 

@@ -7,7 +7,9 @@ namespace game {
 
 void FinalGameOver::created() {
     instance = this;
-    if (prefs().getInt(keys::Level) == kLastSkip) panels_.show(*this, NextButtonSkip, false);
+    // Hidden wherever it could not skip (from level 15 on, not only at 15): a button that does
+    // nothing is never shown.
+    if (prefs().getInt(keys::Level) >= kLastSkip) panels_.show(*this, NextButtonSkip, false);
 }
 
 void FinalGameOver::firstFrame() {

@@ -29,6 +29,17 @@ public:
     static constexpr double kParkedWait = 12;
     /// Seconds without getting nearer before a route is planned again.
     static constexpr double kStallSeconds = 6;
+    /// Longest wait for traffic before driving on anyway, and how long it then drives on.
+    static constexpr double kMaxYield = 8, kGoOn = 3;
+    /// How far ahead in time traffic and the taxi are followed, seconds.
+    static constexpr float kTrafficHorizon = 2.5f;
+    /// Metres right of the street's middle the taxi keeps to among traffic.
+    static constexpr float kLaneOffset = 2.5f;
+    /// A route point this near a traffic circuit's leg is on a street with traffic, metres.
+    static constexpr float kTrafficStreet = 6;
+    static constexpr float kStraightCos = 0.87f;  // a route point turning more than 30 degrees
+    /// Seconds of road kept clear ahead of the taxi behind traffic.
+    static constexpr float kHeadwaySeconds = 1.0f;
 
     /// Seconds of game time the finish may take to report the level complete once the car is in.
     static constexpr double kFinishWait = 30;
@@ -58,6 +69,24 @@ private:
     void avoidHazards();
     void driveToFinish();
     bool watchLevel();
+
+    // Traffic: the taxi waits while a traffic car is about to cross its path ahead, unless
+    // standing still would not keep it out of the car's way.
+    struct TrafficCar {
+        eng::Ref<eng::GameObject> car;
+        eng::Vec3 last{0};
+        float speed = 0;  // metres per second along its heading, as seen from frame to frame
+    };
+    /// On streets where traffic runs the taxi keeps to the right half, where the stops are, so
+    /// that oncoming traffic passes it; elsewhere it keeps the middle.
+    std::vector<eng::Vec3> keepRight(std::vector<eng::Vec3> points) const;
+    void findTraffic();
+    void yieldToTraffic();
+    /// The speed (km/h) the taxi may drive at for the traffic around it; huge when free.
+    float trafficSpeedCap();
+    std::vector<TrafficCar> traffic_;
+    std::vector<std::pair<eng::Vec2, eng::Vec2>> trafficLanes_;  // legs of the traffic's circuits
+    double yieldingSince_ = -1;
 
     std::optional<RoadRouter> router_;
     Step step_ = Step::Choose;

@@ -11,6 +11,9 @@
 #include "game/taxi/PassengerEnterAI.h"
 #include "game/taxi/PassengerExitAI.h"
 #include "game/taxi/TaxiGuide.h"
+#include "game/taxi/arrow.h"
+#include "game/taxi/arrow1.h"
+#include "game/taxi/chkpointsenable.h"
 
 namespace game {
 
@@ -18,6 +21,8 @@ void registerTaxiScripts() {
     ENG_REGISTER_SCRIPTS(DriveScript, HudCameraScript, Passenger, PassengerEnterAI, PassengerExitAI, PassangerScript, LevelAutopilot);
     // The driver's HUD around the job: guidance, fare meter, hold ring.
     ENG_REGISTER_SCRIPTS(TaxiGuide, FareMeter, HoldRing);
+    // Route markers.
+    ENG_REGISTER_SCRIPTS(arrow, arrow1, chkpointsenable, ChekPoint, EndPoint);
 }
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #include "game/traffic/register.h"
 
 #include "engine/core/types.h"
+#include "game/traffic/TrafficScript.h"
+#include "game/traffic/WayPointsCSharp.h"
 
 namespace game {
 
-void registerTrafficScripts() {
-    // New scripts of this folder go in this list: ENG_REGISTER_SCRIPTS(TheScript, TheOther);
-}
+void registerTrafficScripts() { ENG_REGISTER_SCRIPTS(WayPointsCSharp, TrafficScript); }
 
 }  // namespace game

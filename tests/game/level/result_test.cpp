@@ -119,12 +119,14 @@ TEST_F(ResultScreen, NextSkipsUpToLevel15AndLoadsAtOnce) {
     EXPECT_EQ(f.prefs->getInt(game::keys::Level), 15);
     const int frames = framesUntil([&] { return sceneName() == "Level15"; }, framesIn(5));
     EXPECT_LE(frames, 3) << "no wait";
-    Screen last = start(15, "Crash");
-    EXPECT_FALSE(last.skip->activeSelf());
-    last.result->Next();
-    f.frames(framesIn(3));
-    EXPECT_EQ(f.prefs->getInt(game::keys::Level), 15);
-    EXPECT_EQ(sceneName(), "Game Over");
+    for (int level : {15, 18}) {
+        Screen last = start(level, "Crash");
+        EXPECT_FALSE(last.skip->activeSelf()) << "no skip button that could not skip, level " << level;
+        last.result->Next();
+        f.frames(framesIn(3));
+        EXPECT_EQ(f.prefs->getInt(game::keys::Level), level);
+        EXPECT_EQ(sceneName(), "Game Over");
+    }
 }
 
 TEST_F(ResultScreen, TheMainMenuComesTwoSecondsAfterItsButton) {

@@ -71,6 +71,35 @@ TEST_F(GuideTest, TheTargetFollowsTheJobAndTheLabelReadsItsDistance) {
     EXPECT_EQ(label->text, "");
 }
 
+TEST_F(GuideTest, TheRouteArrowsMarkerIsTheLastActiveRouteChildOnTheTarget) {
+    // The route arrow turns to the last active child of the object tagged "circle".
+    eng::GameObject& route = f.scene.createObject("Route");
+    route.setTag(std::string(game::tags::Circle));
+    f.scene.createObject("Checkpoint 1", &route).setPosition({0, 0, 300});
+    eng::GameObject& guideObject = f.scene.createObject("Second Guide");
+    game::TaxiGuide& g = guideObject.addComponent<game::TaxiGuide>();
+    g.showMap = false;
+    t.taxi->setPosition({26, 0.5f, 4});
+    f.frames(1);
+    ASSERT_TRUE(g.nextStop);
+    EXPECT_EQ(g.nextStop->parentPtr(), &route);
+    EXPECT_EQ(route.children().back(), g.nextStop.get());
+    EXPECT_TRUE(g.nextStop->activeSelf());
+    EXPECT_EQ(g.nextStop->position(), t.groups[1].start->position());
+    pickUp(1);
+    f.frames(1);
+    EXPECT_EQ(g.nextStop->position(), t.groups[1].end->position());
+    // With nowhere to go the marker goes off, and the route's own checkpoints lead.
+    finish->setActive(false);
+    for (const auto& group : t.groups) {
+        group.start->setActive(false);
+        group.end->setActive(false);
+    }
+    f.frames(1);
+    EXPECT_EQ(g.goal(), game::TaxiGuide::Goal::None);
+    EXPECT_FALSE(g.nextStop->activeSelf());
+}
+
 TEST(GuideWords, ReadAsAPlayerSaysThem) {
     const std::pair<std::pair<Goal, float>, const char*> cases[] = {
         {{Goal::Pickup, 0.4f}, "Pickup 0 m"},     {{Goal::Dropoff, 85.5f}, "Drop-off 86 m"},
