@@ -621,7 +621,7 @@ private:
                             {"components", Json::array({{{"type", "Light"},
                                                          {"color", dusk ? Json::array({1, 0.7, 0.5, 1}) : Json::array({1, 0.97, 0.9, 1})},
                                                          {"intensity", dusk ? 0.85 : 1.0},
-                                                         {"ambient", dusk ? Json::array({0.4, 0.36, 0.48, 1})
+                                                         {"ambient", dusk ? Json::array({0.52, 0.47, 0.58, 1})
                                                                           : Json::array({0.45, 0.47, 0.52, 1})}}})}});
     }
 
