@@ -42,7 +42,7 @@ inline constexpr PieceTemplate kPieces[] = {
     {"checkpoints", ""},  // the route holder; its children are "checkpoint" copies
     {"checkpoint", ""},
     {"end point", ""},
-    {"helicopter", ""},
+    {"helicopter", "helicopter_intro"},
     {"prop", ""},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
     {"hazard", "level_prop"},
     {"pickup", ""},
