@@ -45,43 +45,28 @@ if ! LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 fi
 tail -n 2 "$logs/asan-window.txt"
 
-echo "== fuzzing the scene loader (${FUZZ_SECONDS:-60} s)"
+# fuzz WHAT TARGET CORPUS SECONDS MAX_LEN: one libFuzzer target on a copy of its seed corpus.
+fuzz() {
+  local what=$1 target=$2 seeds=$3 seconds=$4 max_len=$5
+  local corpus out="$logs/fuzz_$2.txt"
+  echo "== fuzzing the $what ($seconds s)"
+  corpus=$(mktemp -d)
+  cp "fuzz/corpus/$seeds"/* "$corpus"/ 2>/dev/null || true
+  if ! "build/fuzz/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
+    -print_final_stats=1 "$corpus" >"$out" 2>&1; then
+    tail -n 60 "$out"
+    echo "fuzz: the $what failed (see above)" >&2
+    exit 1
+  fi
+  tail -n 4 "$out"
+  rm -rf "$corpus"
+}
+
 cmake --preset fuzz -DTAXI_WERROR=ON >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-corpus=$(mktemp -d)
-cp fuzz/corpus/scene/* "$corpus"/ 2>/dev/null || true
-if ! build/fuzz/fuzz/scene_loader_fuzz -max_total_time="${FUZZ_SECONDS:-60}" -max_len=8192 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus" >"$logs/fuzz.txt" 2>&1; then
-  tail -n 60 "$logs/fuzz.txt"
-  echo "fuzz: the scene loader failed (see above)" >&2
-  exit 1
-fi
-tail -n 12 "$logs/fuzz.txt"
-rm -rf "$corpus"
-
-echo "== fuzzing the level file reader (${LEVEL_FUZZ_SECONDS:-30} s)"
-corpus=$(mktemp -d)
-cp fuzz/corpus/level/* "$corpus"/
-if ! build/fuzz/fuzz/level_file_fuzz -max_total_time="${LEVEL_FUZZ_SECONDS:-30}" -max_len=4096 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus" >"$logs/fuzz_level.txt" 2>&1; then
-  tail -n 60 "$logs/fuzz_level.txt"
-  echo "fuzz: the level file reader failed (see above)" >&2
-  exit 1
-fi
-tail -n 4 "$logs/fuzz_level.txt"
-rm -rf "$corpus"
-
-echo "== fuzzing the preference file (${STORE_FUZZ_SECONDS:-20} s)"
-corpus=$(mktemp -d)
-cp fuzz/corpus/store/* "$corpus"/
-if ! build/fuzz/fuzz/store_file_fuzz -max_total_time="${STORE_FUZZ_SECONDS:-20}" -max_len=16384 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus" >"$logs/fuzz_store.txt" 2>&1; then
-  tail -n 60 "$logs/fuzz_store.txt"
-  echo "fuzz: the preference store failed (see above)" >&2
-  exit 1
-fi
-tail -n 4 "$logs/fuzz_store.txt"
-rm -rf "$corpus"
+fuzz "scene loader" scene_loader_fuzz scene "${FUZZ_SECONDS:-60}" 8192
+fuzz "level file reader" level_file_fuzz level "${LEVEL_FUZZ_SECONDS:-30}" 4096
+fuzz "preference file" store_file_fuzz store "${STORE_FUZZ_SECONDS:-20}" 16384
 
 echo "== benchmark smoke run"
 if ! build/release/bench/taxi_bench --benchmark_min_time=0.01 >"$logs/bench.txt" 2>&1; then
