@@ -85,7 +85,11 @@ public:
         light();
         finish();
         roadside();
+        ponds();
+        closures();
         traffic();
+        oneWays();
+        lights();
         streetThings();
         checkpoints();
         helicopter();
@@ -122,6 +126,21 @@ private:
         for (auto [dc, dr] : order)
             if (l_.inside({c.col + dc, c.row + dr}) && isPavement(l_.at({c.col + dc, c.row + dr}))) return std::pair{dc, dr};
         return std::nullopt;
+    }
+
+    /// The pavement a spot stands on: the side its line names, else pavementSide of its cell.
+    std::optional<std::pair<int, int>> pavementSide(const Spot& s) const {
+        static constexpr std::pair<int, int> steps[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+        if (s.side) return steps[static_cast<int>(*s.side)];
+        return pavementSide(s.cell);
+    }
+
+    /// The spot's point on its street: its cell's centre moved along the street by the decimals
+    /// its COLUMN,ROW carries (at a crossing, either way).
+    eng::Vec2 point(const Spot& s) const {
+        const Run run = runOf(s.cell);
+        const float dx = run == Run::AlongZ ? 0 : s.dc * kCell, dz = run == Run::AlongX ? 0 : -s.dr * kCell;
+        return centre(s.cell) + eng::Vec2(dx, dz);
     }
 
     /// World direction of a cell step (rows grow southwards, z northwards).
@@ -484,9 +503,9 @@ private:
         int n = 0;
         for (const Thing& t : l_.things) {
             if (t.kind != "barrier") continue;
-            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const auto side = pavementSide(t.spot);  // the file check made sure of one
             const eng::Vec2 d = step(*side);
-            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + 1.0f);
+            const eng::Vec2 at = point(t.spot) + d * (halfRoad(t.spot.cell) + 1.0f);
             Json b = copy("barrier", "Barrier " + std::to_string(++n));
             b["position"] = vec(at.x, 0, at.y);
             b["rotation"] = vec(0, yawOf(d), 0);
@@ -496,9 +515,9 @@ private:
     }
 
     /// A marker's place: beside the kerb towards `side`, else the cell's centre.
-    eng::Vec2 kerb(Cell c, std::optional<std::pair<int, int>> side, float inset) const {
-        if (!side) return centre(c);
-        return centre(c) + step(*side) * (halfRoad(c) - inset);
+    eng::Vec2 kerb(const Spot& s, std::optional<std::pair<int, int>> side, float inset) const {
+        if (!side) return point(s);
+        return point(s) + step(*side) * (halfRoad(s.cell) - inset);
     }
 
     void groups() {
@@ -506,10 +525,10 @@ private:
         for (const Group& g : l_.groups) {
             const std::string name = "Passenger Group " + std::to_string(++n);
             groupNames_.push_back(name);
-            const auto side = pavementSide(g.pickup.cell);  // the file check made sure of one
-            const eng::Vec2 pick = kerb(g.pickup.cell, side, 2);
-            const eng::Vec2 wait = centre(g.pickup.cell) + step(*side) * (halfRoad(g.pickup.cell) + 2);
-            const eng::Vec2 drop = kerb(g.destination.cell, pavementSide(g.destination.cell), 2);
+            const auto side = pavementSide(g.pickup);  // the file check made sure of one
+            const eng::Vec2 pick = kerb(g.pickup, side, 2);
+            const eng::Vec2 wait = point(g.pickup) + step(*side) * (halfRoad(g.pickup.cell) + 2);
+            const eng::Vec2 drop = kerb(g.destination, pavementSide(g.destination), 2);
             Json o = copy("group", name);
             Json walkers = {{"position", vec(wait.x, 0, wait.y)}, {"rotation", vec(0, yawOf(-step(*side)), 0)}};
             if (g.walkers == 1) {
@@ -542,7 +561,7 @@ private:
     eng::Vec2 taxiAt() const {
         const eng::Vec2 f = forward();
         const eng::Vec2 right{f.y, -f.x};
-        return centre(l_.taxi.cell) + right * (halfRoad(l_.taxi.cell) * 0.5f);  // in the right-hand lane
+        return point(l_.taxi) + right * (halfRoad(l_.taxi.cell) * 0.5f);  // in the right-hand lane
     }
 
     void taxi() {
@@ -655,12 +674,12 @@ private:
         for (const Thing& t : l_.things) {
             const bool pedestrian = t.kind == "pedestrian";
             if (!pedestrian && t.kind != "hazard" && t.kind != "bollard") continue;
-            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const auto side = pavementSide(t.spot);  // the file check made sure of one
             const eng::Vec2 d = step(*side);
             const eng::Vec2 along{d.y, -d.x};
             const float out = pedestrian ? 0.6f : t.kind == "hazard" ? 1.0f : 0.3f;
             // A pedestrian walks 12 m along the pavement and back: start 6 m before the cell's middle.
-            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + out) - (pedestrian ? along * 6.0f : eng::Vec2(0));
+            const eng::Vec2 at = point(t.spot) + d * (halfRoad(t.spot.cell) + out) - (pedestrian ? along * 6.0f : eng::Vec2(0));
             Json o = copy(t.kind, std::string(pedestrian ? "Pedestrian " : t.kind == "hazard" ? "Hazard " : "Bollard ") +
                                       std::to_string(++n));
             if (o.is_null()) continue;
@@ -704,7 +723,7 @@ private:
             const Circuit& loop = l_.traffic[k];
             const size_t n = loop.corners.size();
             const std::string loopName = "Traffic Loop " + std::to_string(k + 1);
-            std::vector<eng::Vec2> points(n), dirs(n);
+            std::vector<eng::Vec2> points(n), dirs(n), signalsAt;
             for (size_t i = 0; i < n; ++i) {
                 const eng::Vec2 a = centre(loop.corners[i].cell), b = centre(loop.corners[(i + 1) % n].cell);
                 dirs[i] = glm::normalize(b - a);
@@ -719,12 +738,14 @@ private:
                 points[i] = centre(loop.corners[i].cell) + right * o + (straight ? eng::Vec2(0) : rightOut * o);
                 waypoints.push_back({{"name", "Waypoint " + std::to_string(i)}, {"position", vec(points[i].x, 0, points[i].y)}});
                 const eng::Vec2 sig = points[i] + (straight ? eng::Vec2(0) : in * 3.7f);
+                signalsAt.push_back(sig);
                 Json signal = copy("signal", loopName + " Signal " + std::to_string(i));
                 signal["position"] = vec(sig.x, 0, sig.y);
                 signals.push_back(std::move(signal));
             }
             loops.push_back({{"name", loopName}, {"children", std::move(waypoints)}});
-            // The cars, evenly along the loop, none on top of the taxi's start.
+            // The cars, evenly along the loop, none on top of the taxi's start nor in a signal (a car
+            // starting inside one would skip a waypoint and cut across the blocks).
             std::vector<float> legs(n);
             float total = 0;
             for (size_t i = 0; i < n; ++i) total += legs[i] = glm::distance(points[i], points[(i + 1) % n]);
@@ -736,8 +757,10 @@ private:
                     float rest = std::fmod(s, total);
                     for (leg = 0; leg + 1 < n && rest > legs[leg]; ++leg) rest -= legs[leg];
                     at = points[leg] + dirs[leg] * rest;
-                    if (glm::distance(at, taxiAt()) > 15) break;
-                    s += 12;
+                    const bool clear = std::all_of(signalsAt.begin(), signalsAt.end(),
+                                                   [&](eng::Vec2 sig) { return glm::distance(at, sig) > 6; });
+                    if (clear && glm::distance(at, taxiAt()) > 15) break;
+                    s += clear ? 12.0f : 4.0f;
                 }
                 const bool truck = loop.trucks && c % 2 == 1 && !templateOf("truck").empty();
                 const std::string piece = truck ? "truck" : (c % 2 && !templateOf("hatchback").empty() ? "hatchback" : "traffic car");
@@ -746,8 +769,9 @@ private:
                 car["rotation"] = vec(0, yawOf(dirs[leg]), 0);
                 Json route = Json::array();
                 for (size_t i = 0; i < n; ++i) route.push_back(loopName + "/Waypoint " + std::to_string((leg + 1 + i) % n));
-                car["components"] = Json::array({{{"type", "WayPointsCSharp"}, {"waypoints", std::move(route)},
-                                                  {"speedLimit", loop.speed}}});
+                // Trucks keep their own, slower speed; the cars behind them brake.
+                car["components"] = Json::array({{{"type", "WayPointsCSharp"}, {"waypoints", std::move(route)}}});
+                if (!truck) car["components"][0]["speedLimit"] = loop.speed;
                 if (!truck)
                     car["override"]["Model"] = {{"components", Json::array({{{"type", "MeshRenderer"},
                                                                              {"material", {{"color", colour(paints[carNo % 7])}}}}})}};
@@ -759,18 +783,35 @@ private:
         objects_.push_back({{"name", "Traffic"}, {"children", std::move(cars)}});
     }
 
+    /// Things of one kind written on the same spot stand side by side along the kerb, 0.7 m apart.
+    eng::Vec2 spread(const Thing& t) const {
+        int before = 0, all = 0;
+        bool seen = false;
+        for (const Thing& o : l_.things) {
+            if (&o == &t) seen = true;
+            if (o.kind != t.kind || !(o.spot.cell == t.spot.cell) || o.spot.side != t.spot.side || o.spot.dc != t.spot.dc ||
+                o.spot.dr != t.spot.dr)
+                continue;
+            ++all;
+            if (!seen) ++before;
+        }
+        if (all < 2) return eng::Vec2(0);
+        const eng::Vec2 along = runOf(t.spot.cell) == Run::AlongZ ? eng::Vec2(0, 1) : eng::Vec2(1, 0);
+        return along * ((static_cast<float>(before) - static_cast<float>(all - 1) * 0.5f) * 0.7f);
+    }
+
     /// Smashable props at the kerb facing the road, coins in the middle of the street, balls and
     /// bottles by the kerb.
     void streetThings() {
         Json props = Json::array(), pickups = Json::array();
         int n = 0;
         for (const Thing& t : l_.things) {
-            const eng::Vec2 mid = centre(t.spot.cell);
+            const eng::Vec2 mid = point(t.spot) + spread(t);
             if (t.kind == "prop") {
                 if (templateOf("prop").empty()) continue;
                 std::string name = t.variant;
                 std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-                const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+                const auto side = pavementSide(t.spot);  // the file check made sure of one
                 const eng::Vec2 d = step(*side), at = mid + d * (halfRoad(t.spot.cell) + 1.5f);
                 props.push_back({{"template", std::string(templateOf("prop")) + name},
                                  {"name", "Prop " + std::to_string(++n) + " " + t.variant},
@@ -779,7 +820,7 @@ private:
             } else if (t.kind == "pickup" || t.kind == "football" || t.kind == "bottle") {
                 Json o = copy(t.kind, (t.kind == "pickup" ? "Coin " : t.kind == "football" ? "Football " : "Bottle ") + std::to_string(++n));
                 if (o.is_null()) continue;
-                const auto side = pavementSide(t.spot.cell);
+                const auto side = pavementSide(t.spot);
                 const eng::Vec2 at = t.kind == "pickup" || !side ? mid : mid + step(*side) * (halfRoad(t.spot.cell) - 1.5f);
                 o["position"] = vec(at.x, t.kind == "football" ? 0.35f : 0.0f, at.y);
                 pickups.push_back(std::move(o));
@@ -798,7 +839,7 @@ private:
         Json list = Json::array();
         for (size_t i = 0; i < l_.checkpoints.size(); ++i) {
             const Cell c = l_.checkpoints[i].cell;
-            const eng::Vec2 at = centre(c);
+            const eng::Vec2 at = point(l_.checkpoints[i]);
             Json gate = copy("checkpoint", "Checkpoint " + std::to_string(i + 1));
             gate["position"] = vec(at.x, 0, at.y);
             gate["rotation"] = vec(0, runOf(c) == Run::AlongX ? 90.0f : 0.0f, 0);
@@ -811,8 +852,99 @@ private:
         objects_.push_back(std::move(route));
     }
 
-    /// The helicopter intro opens the level over the taxi, which stands in its trigger.
+    /// Ponds over a rectangle of cells, a metre of ground left round their kerbs.
+    void ponds() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Pond& p : l_.ponds) {
+            const int c0 = std::min(p.from.cell.col, p.to.cell.col), c1 = std::max(p.from.cell.col, p.to.cell.col);
+            const int r0 = std::min(p.from.cell.row, p.to.cell.row), r1 = std::max(p.from.cell.row, p.to.cell.row);
+            Json o = copy("pond", "Pond " + std::to_string(++n));
+            if (o.is_null()) continue;
+            o["position"] = vec(x(static_cast<float>(c0 + c1) * 0.5f), 0, z(static_cast<float>(r0 + r1) * 0.5f));
+            o["scale"] = vec((static_cast<float>(c1 - c0 + 1) * kCell - 2) / kCell, 1, (static_cast<float>(r1 - r0 + 1) * kCell - 2) / kCell);
+            list.push_back(std::move(o));
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Ponds"}, {"children", std::move(list)}});
+    }
+
+    /// A lane closed at the kerb: two road blocks across the lane that flash once touched, a
+    /// bollard at either end setting off the proximity warning.
+    void closures() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            if (t.kind != "closure") continue;
+            const eng::Vec2 d = step(*pavementSide(t.spot)), along{d.y, -d.x}, mid = point(t.spot);
+            const float half = halfRoad(t.spot.cell);
+            Json parts = Json::array();
+            for (int k = 0; k < 2; ++k) {
+                const float sign = k ? 1.0f : -1.0f;
+                Json block = copy("road block", "Road Block " + std::to_string(k + 1));
+                Json bollard = copy("bollard", "Bollard " + std::to_string(k + 1));
+                if (block.is_null() || bollard.is_null()) continue;
+                const eng::Vec2 b = mid + d * (half - 1.0f) + along * (1.5f * sign), p = mid + d * (half - 0.7f) + along * (4.4f * sign);
+                block["position"] = vec(b.x, 0.5f, b.y);
+                block["rotation"] = vec(0, yawOf(along), 0);
+                block["layer"] = 10;  // the proximity warning's layer
+                bollard["position"] = vec(p.x, 0, p.y);
+                parts.push_back(std::move(block));
+                parts.push_back(std::move(bollard));
+            }
+            if (!parts.empty()) list.push_back({{"name", "Lane Closure " + std::to_string(++n)}, {"children", std::move(parts)}});
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Lane Closures"}, {"children", std::move(list)}});
+    }
+
+    /// One-way cars: each drives in the right-hand lane from its spot to its car park and stops
+    /// there (the first trigger it meets switches it off; its goal lies just beyond).
+    void oneWays() {
+        Json list = Json::array();
+        int n = 0;
+        for (const OneWay& w : l_.oneWays) {
+            const std::string k = std::to_string(++n);
+            const eng::Vec2 dir = glm::normalize(centre(w.to.cell) - centre(w.from.cell)), right{dir.y, -dir.x};
+            const eng::Vec2 start = point(w.from) + right * laneOffset(w.from.cell), park = point(w.to) + right * laneOffset(w.to.cell);
+            const eng::Vec2 goal = park + dir * 5.0f;
+            Json car = copy("one-way car", "One-way Car " + k), stop = copy("car park", "Car Park " + k);
+            if (car.is_null() || stop.is_null()) continue;
+            car["position"] = vec(start.x, 0, start.y);
+            car["rotation"] = vec(0, yawOf(dir), 0);
+            car["components"] = Json::array({{{"type", "TrafficScript"}, {"waypoints", Json::array({"One-way Cars/One-way Goal " + k})}}});
+            stop["position"] = vec(park.x, 0, park.y);
+            list.push_back(std::move(car));
+            list.push_back({{"name", "One-way Goal " + k}, {"position", vec(goal.x, 0, goal.y)}});
+            list.push_back(std::move(stop));
+        }
+        if (!list.empty()) objects_.push_back({{"name", "One-way Cars"}, {"children", std::move(list)}});
+    }
+
+    /// Traffic light poles at two opposite corners of each crossing named, facing its streets.
+    void lights() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            if (t.kind != "lights") continue;
+            ++n;
+            const eng::Vec2 c = centre(t.spot.cell);
+            const float o = halfRoad(t.spot.cell) + 0.6f;
+            for (int k = 0; k < 2; ++k) {
+                Json pole = copy("traffic light", "Light " + std::to_string(n) + (k ? "b" : "a"));
+                if (pole.is_null()) continue;
+                const float sign = k ? 1.0f : -1.0f;
+                pole["position"] = vec(c.x + o * sign, 0, c.y + o * sign);
+                pole["rotation"] = vec(0, k ? 180.0f : 0.0f, 0);
+                list.push_back(std::move(pole));
+            }
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Traffic Lights"}, {"children", std::move(list)}});
+    }
+
+    /// The helicopter intro opens the level over the taxi, which stands in its trigger; the one
+    /// overhead circles the middle of the map.
     void helicopter() {
+        if (l_.helicopterOverhead)
+            if (Json h = copy("helicopter overhead", "Helicopter Orbit"); !h.is_null()) objects_.push_back(std::move(h));
         if (!l_.helicopter) return;
         Json h = copy("helicopter", "Helicopter Intro");
         if (h.is_null()) return;
@@ -830,8 +962,12 @@ private:
         want(!l_.traffic.empty(), "traffic car");
         want(!l_.checkpoints.empty(), "checkpoints");
         want(l_.helicopter, "helicopter");
+        want(l_.helicopterOverhead, "helicopter overhead");
+        want(!l_.oneWays.empty(), "one-way car");
+        want(!l_.ponds.empty(), "pond");
         for (const Thing& t : l_.things)
-            if (t.kind != "barrier" && t.kind != "bystander") want(true, t.kind.c_str());
+            if (t.kind != "barrier" && t.kind != "bystander")
+                want(true, t.kind == "lights" ? "traffic light" : t.kind == "closure" ? "road block" : t.kind.c_str());
         want(true, l_.finalLevel ? "level flow final" : "level flow");
         absent_.erase("finish");  // built in place above
         if (absent_.empty()) return;
