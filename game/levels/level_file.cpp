@@ -18,8 +18,8 @@ constexpr int kMinSide = 3;
 constexpr int kMaxWalkers = 3;
 constexpr int kMaxCars = 8;
 
-constexpr Tile kTiles[] = {Tile::Street, Tile::Narrow, Tile::Bridge, Tile::Water,
-                           Tile::Building, Tile::Park, Tile::Lawn, Tile::Plaza};
+constexpr Tile kTiles[] = {Tile::Street, Tile::Narrow, Tile::Bridge, Tile::Water, Tile::Building,
+                           Tile::Park,   Tile::Lawn,   Tile::Plaza,  Tile::Ramp,  Tile::Deck};
 
 std::optional<Tile> tileOf(char c) {
     for (Tile t : kTiles)
@@ -90,6 +90,7 @@ public:
         }
         if (level_.width == 0) fail({1, 1}, "the level has no map (a line \"map\" followed by its rows)");
         resolveMarks();
+        checkRaised();
         for (const Line* l : placements_) readLine(*l);
         checkWhole();
         return std::move(level_);
@@ -123,6 +124,7 @@ private:
                      "this row is " + std::to_string(w) + " cells wide, the first one " + std::to_string(level_.width));
             }
             if (level_.height == kMaxSide) fail(row.at, "a map is at most " + std::to_string(kMaxSide) + " rows high");
+            rowAt_.push_back(row.at);
             for (int c = 0; c < w; ++c) {
                 const char ch = row.text[static_cast<size_t>(c)];
                 const Pos at{row.at.line, row.at.column + c};
@@ -162,6 +164,41 @@ private:
             }
             level_.tiles[static_cast<size_t>(cell.row * level_.width + cell.col)] = t;
         }
+    }
+
+    /// Where a cell's character stands in the file.
+    Pos cellPos(Cell c) const { return {rowAt_[static_cast<size_t>(c.row)].line, rowAt_[static_cast<size_t>(c.row)].column + c.col}; }
+
+    /// A ramp is a straight piece of street between a street on the ground at its foot and a
+    /// raised deck at its top; a deck runs straight and meets other streets only through ramps.
+    void checkRaised() const {
+        const auto tileAt = [&](Cell c) { return level_.inside(c) ? std::optional<Tile>(level_.at(c)) : std::nullopt; };
+        const auto street = [&](Cell c) { return level_.streetAt(c); };
+        for (int r = 0; r < level_.height; ++r)
+            for (int c = 0; c < level_.width; ++c) {
+                const Cell cell{c, r};
+                const Tile t = level_.at(cell);
+                if (!isRaised(t)) continue;
+                const Cell w{c - 1, r}, e{c + 1, r}, n{c, r - 1}, s{c, r + 1};
+                const bool alongX = street(w) || street(e), alongZ = street(n) || street(s);
+                const std::string what = std::string(t == Tile::Ramp ? "ramp " : "raised deck ") + cellText(cell);
+                if (alongX && alongZ)
+                    fail(cellPos(cell), what + " has streets both along and across it; " +
+                                            (t == Tile::Ramp ? "a ramp" : "a deck") + " runs straight");
+                const Cell a = alongX ? w : n, b = alongX ? e : s;
+                const auto ta = tileAt(a), tb = tileAt(b);
+                if (t == Tile::Deck) {
+                    for (const Cell& end : {a, b})
+                        if (street(end) && !isRaised(level_.at(end)))
+                            fail(cellPos(end), "the street at " + cellText(end) + " meets " + what +
+                                                   " without a ramp ('^') between them");
+                    continue;
+                }
+                const bool deckA = ta == Tile::Deck, deckB = tb == Tile::Deck;
+                const bool groundA = street(a) && !isRaised(level_.at(a)), groundB = street(b) && !isRaised(level_.at(b));
+                if (!((deckA && groundB) || (deckB && groundA)))
+                    fail(cellPos(cell), what + " must lead from a street on the ground up to a raised deck ('-'), one at each end");
+            }
     }
 
     bool isMark(Cell c) const {
@@ -358,7 +395,7 @@ private:
         endAt(l, 3);
         for (int r = std::min(p.from.cell.row, p.to.cell.row); r <= std::max(p.from.cell.row, p.to.cell.row); ++r)
             for (int c = std::min(p.from.cell.col, p.to.cell.col); c <= std::max(p.from.cell.col, p.to.cell.col); ++c)
-                if (const Tile t = level_.at({c, r}); t == Tile::Building || t == Tile::Water)
+                if (const Tile t = level_.at({c, r}); t == Tile::Building || t == Tile::Water || isRaised(t))
                     fail(p.to.at, "the pond would cover " + cellText({c, r}) + ", " + tileName(t) + " ('" + static_cast<char>(t) +
                                       "'); a pond lies on streets and open ground");
         level_.ponds.push_back(p);
@@ -491,6 +528,8 @@ private:
             fail(t.at, "\"" + t.text + "\" is neither a mark (one letter or digit) nor COLUMN,ROW");
         }
         const Tile tile = level_.at(s.cell);
+        if (need != Need::Any && isRaised(tile))
+            fail(t.at, what + " " + t.text + " is on " + tileName(tile) + "; place it on a street on the ground");
         const bool ok = need == Need::Any || (need == Need::Street ? isStreet(tile) : tile != Tile::Water && tile != Tile::Building);
         if (!ok)
             fail(t.at, what + " " + t.text + " is on " + tileName(tile) + " ('" + static_cast<char>(tile) + "'); it must be on " +
@@ -558,10 +597,14 @@ private:
             fail(b.at, "the " + leg + " " + a.text + " -> " + b.text + " must run along one street (same row or column)");
         const int dc = (b.cell.col > a.cell.col) - (b.cell.col < a.cell.col);
         const int dr = (b.cell.row > a.cell.row) - (b.cell.row < a.cell.row);
-        for (Cell c = a.cell; !(c == b.cell); c = {c.col + dc, c.row + dr})
+        for (Cell c = a.cell; !(c == b.cell); c = {c.col + dc, c.row + dr}) {
+            if (level_.streetAt(c) && isRaised(level_.at(c)))
+                fail(b.at, "the " + leg + " " + a.text + " -> " + b.text + " climbs " + tileName(level_.at(c)) + " at " + cellText(c) +
+                               "; cars keep to the ground");
             if (!level_.streetAt(c))
                 fail(b.at, "the " + leg + " " + a.text + " -> " + b.text + " leaves the street at " + cellText(c) + " (" +
                                tileName(level_.at(c)) + ")");
+        }
     }
 
     // --- the whole level ----------------------------------------------------------------------
@@ -589,13 +632,15 @@ private:
     const eng::scene::SourceText& src_;
     Level level_;
     std::vector<const Line*> placements_;
+    std::vector<Pos> rowAt_;  // where each map row starts in the file
     std::vector<std::string> seen_;
     bool haveTaxi_ = false, haveFinish_ = false;
 };
 
 }  // namespace
 
-bool isStreet(Tile t) { return t == Tile::Street || t == Tile::Narrow || t == Tile::Bridge; }
+bool isStreet(Tile t) { return t == Tile::Street || t == Tile::Narrow || t == Tile::Bridge || isRaised(t); }
+bool isRaised(Tile t) { return t == Tile::Ramp || t == Tile::Deck; }
 bool isPavement(Tile t) { return t == Tile::Building || t == Tile::Park || t == Tile::Lawn || t == Tile::Plaza; }
 
 const char* tileName(Tile t) {
@@ -608,6 +653,8 @@ const char* tileName(Tile t) {
         case Tile::Park: return "park";
         case Tile::Lawn: return "lawn";
         case Tile::Plaza: return "plaza";
+        case Tile::Ramp: return "a ramp";
+        case Tile::Deck: return "a raised deck";
     }
     return "?";
 }

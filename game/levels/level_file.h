@@ -32,10 +32,14 @@ enum class Tile : char {
     Park = '*',      // grass and trees
     Lawn = ',',      // open grass, drivable
     Plaza = '_',     // open pavement, drivable
+    Ramp = '^',      // a sloped street from the ground up to a raised deck
+    Deck = '-',      // a street raised on pillars, reached by ramps
 };
 
 /// Streets are what the taxi, the traffic and the passengers' routes run on.
 bool isStreet(Tile t);
+/// Ramps and raised decks: streets above the ground, where nothing is placed.
+bool isRaised(Tile t);
 /// Ground passengers can wait on: pavement beside a street.
 bool isPavement(Tile t);
 const char* tileName(Tile t);

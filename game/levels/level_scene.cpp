@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/render/models_ramps.h"
 #include "engine/scene/scene_formats.h"
 #include "game/levels/level_pieces.h"
 #include "game/state/contract.h"
@@ -183,6 +184,11 @@ private:
             for (int c = 0; c < l_.width; ++c) {
                 if (done[idx(c, r)] || !street(c, r)) continue;
                 const Tile kind = l_.at({c, r});
+                if (isRaised(kind)) {
+                    done[idx(c, r)] = true;
+                    list.push_back(raised({c, r}, ++n));
+                    continue;
+                }
                 const Run run = runOf({c, r});
                 int len = 1;
                 if (run != Run::Node) {
@@ -222,6 +228,43 @@ private:
                 if (kind == Tile::Bridge) railings({c, r}, run, len, list);
             }
         objects_.push_back({{"name", "Streets"}, {"children", std::move(list)}});
+    }
+
+    /// A ramp (a wedge rising towards its deck) or a cell of raised deck, each its own solid
+    /// model, with a road tile on its surface that the autopilot's router links like any other.
+    Json raised(Cell c, int n) {
+        const bool ramp = l_.at(c) == Tile::Ramp;
+        const eng::Vec2 at = centre(c);
+        const bool alongX = street(c.col - 1, c.row) || street(c.col + 1, c.row);
+        float yaw = alongX ? 90.0f : 0.0f;
+        Json surface = copy("road", "Surface");
+        if (ramp) {
+            // Facing up the slope: towards the deck at its top.
+            const std::pair<int, int> up = alongX ? (tileIs(c.col + 1, c.row, Tile::Deck) ? std::pair{1, 0} : std::pair{-1, 0})
+                                                  : (tileIs(c.col, c.row - 1, Tile::Deck) ? std::pair{0, -1} : std::pair{0, 1});
+            yaw = yawOf(step(up));
+            const float slope = std::atan2(eng::kRampHeight, kCell) * 57.29578f;
+            surface["position"] = vec(0, eng::kRampHeight * 0.5f + 0.02f, 0);
+            surface["rotation"] = vec(-slope, 0, 0);
+            surface["scale"] = vec(1, 1, std::hypot(eng::kRampHeight, kCell) / kCell);
+        } else {
+            surface["position"] = vec(0, 0.01f, 0);
+        }
+        const char* model = ramp ? "ramp" : "deck";
+        Json o = {{"name", std::string(ramp ? "Ramp " : "Deck ") + std::to_string(n)},
+                  {"position", vec(at.x, ramp ? 0.0f : eng::kRampHeight, at.y)},
+                  {"rotation", vec(0, yaw, 0)},
+                  {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", model}, {"material", {{"color", colour({1, 1, 1})}}}},
+                                              {{"type", "MeshCollider"}, {"mesh", model}}})},
+                  {"children", Json::array({std::move(surface)})}};
+        // The canal or the lake runs on under a deck that spans it.
+        const bool overWater = alongX ? tileIs(c.col, c.row - 1, Tile::Water) || tileIs(c.col, c.row + 1, Tile::Water)
+                                      : tileIs(c.col - 1, c.row, Tile::Water) || tileIs(c.col + 1, c.row, Tile::Water);
+        if (!ramp && overWater)
+            o["children"].push_back({{"name", "Water Below"},
+                                     {"position", vec(0, 0.015f - eng::kRampHeight, 0)},
+                                     {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "water"}}})}});
+        return o;
     }
 
     /// Railings along a bridge's open sides keep the taxi out of the water.
@@ -413,7 +456,7 @@ private:
                 if (!tileIs(c, r, Tile::Building) && !tileIs(c, r, Tile::Plaza)) continue;
                 if ((c + r) % 2) continue;
                 for (auto [dc, dr] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
-                    if (!street(c + dc, r + dr) || l_.at({c + dc, r + dr}) == Tile::Narrow) continue;
+                    if (!street(c + dc, r + dr) || l_.at({c + dc, r + dr}) == Tile::Narrow || isRaised(l_.at({c + dc, r + dr}))) continue;
                     const eng::Vec2 d = step({dc, dr});
                     const eng::Vec2 at = centre({c, r}) + d * (kCell * 0.5f - 0.5f);
                     Json lamp = copy("lamp", "Lamp " + std::to_string(++n));
