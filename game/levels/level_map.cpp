@@ -158,7 +158,19 @@ eng::Picture paintLevelMap(const Level& l, int px) {
             const auto [bx, by] = mid(loop.corners[(k + 1) % loop.corners.size()].cell);
             c.line(ax + 2, ay + 2, bx + 2, by + 2, {220, 50, 50}, 2);
         }
+    for (const Pond& pond : l.ponds) {
+        const int c0 = std::min(pond.from.cell.col, pond.to.cell.col), c1 = std::max(pond.from.cell.col, pond.to.cell.col);
+        const int r0 = std::min(pond.from.cell.row, pond.to.cell.row), r1 = std::max(pond.from.cell.row, pond.to.cell.row);
+        c.rect(c0 * px + px / 10, r0 * px + px / 10, (c1 - c0 + 1) * px - px / 5, (r1 - r0 + 1) * px - px / 5, {46, 108, 170});
+    }
+    for (const OneWay& w : l.oneWays) {
+        const auto [ax, ay] = mid(w.from.cell);
+        const auto [bx, by] = mid(w.to.cell);
+        c.line(ax, ay, bx, by, {220, 50, 50}, 2);
+        c.disc(bx, by, fpx * 0.15f, {220, 50, 50});
+    }
     for (const Thing& t : l.things) {
+        if (t.kind == "lights") continue;  // looks only
         const auto [x, y] = mid(t.spot.cell);
         const Rgb colour = t.kind == "pickup" ? Rgb{255, 255, 255} : t.kind == "bystander" ? Rgb{240, 200, 180} : Rgb{230, 60, 160};
         c.rect(static_cast<int>(x - fpx * 0.15f), static_cast<int>(y - fpx * 0.15f), std::max(2, px * 3 / 10), std::max(2, px * 3 / 10), colour);

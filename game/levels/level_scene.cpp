@@ -516,6 +516,8 @@ private:
             const int r0 = std::min(zone.from.cell.row, zone.to.cell.row), r1 = std::max(zone.from.cell.row, zone.to.cell.row);
             const float w = static_cast<float>(c1 - c0 + 1) * kCell, d = static_cast<float>(r1 - r0 + 1) * kCell;
             const Rgb paint = zone.up ? Rgb{0.25f, 0.8f, 0.4f} : Rgb{0.95f, 0.55f, 0.15f};
+            // Bands cross the way the cars drive: the zone's longer side, or its street's.
+            const bool alongX = w > d || (w == d && runOf(zone.from.cell) != Run::AlongZ);
             list.push_back(
                 {{"name", std::string(zone.up ? "Speed Up " : "Slow Down ") + std::to_string(++n)},
                  {"tag", std::string(zone.up ? tags::SpeedUp : tags::SpeedDown)},
@@ -524,13 +526,12 @@ private:
                  {"components", Json::array({{{"type", "BoxCollider"}, {"size", vec(w, 3, d)}, {"center", vec(0, 1.5f, 0)},
                                               {"isTrigger", true}}})},
                  // Painted bands at the zone's edges tell the driver where it starts and ends.
-                 {"children", Json::array({band(paint, w, d, -1), band(paint, w, d, 1)})}});
+                 {"children", Json::array({band(paint, w, d, -1, alongX), band(paint, w, d, 1, alongX)})}});
         }
         if (!list.empty()) objects_.push_back({{"name", "Speed Zones"}, {"children", std::move(list)}});
     }
 
-    static Json band(const Rgb& paint, float w, float d, float side) {
-        const bool wide = w >= d;  // bands cross the zone's longer side
+    static Json band(const Rgb& paint, float w, float d, float side, bool wide) {
         const Json at = wide ? vec(side * (w * 0.5f - 1), 0.012f, 0) : vec(0, 0.012f, side * (d * 0.5f - 1));
         const Json size = wide ? vec(0.15f, 1, d / kCell) : vec(w / kCell, 1, 0.15f);
         return {{"name", side < 0 ? "Band A" : "Band B"},
