@@ -520,6 +520,9 @@ private:
             if (!level_.inside(s.cell))
                 fail(t.at, what + " " + t.text + " is off the map (" + std::to_string(level_.width) + " x " +
                                std::to_string(level_.height) + " cells, counted from 1,1 at the top-left)");
+        } else if (t.text == "north" || t.text == "east" || t.text == "south" || t.text == "west") {
+            fail(t.at, "\"" + t.text + "\" is a side of the street, not a spot: a side follows the spot it belongs to, and " +
+                           what + " takes none");
         } else if (t.text.size() == 1 && isMarkChar(t.text[0])) {
             auto m = std::find_if(level_.marks.begin(), level_.marks.end(), [&](const auto& p) { return p.first == t.text[0]; });
             if (m == level_.marks.end()) fail(t.at, "no mark '" + t.text + "' in the map");

@@ -170,6 +170,8 @@ TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
         {"pond on a building", {{"finish F\n", "finish F\npond 3,3\n"}}, "line 18, column 6", "the pond would cover 3,3, a building"},
         {"crooked one-way run", {{"finish F\n", "finish F\noneway A B\n"}}, "line 18, column 10", "must run along one street"},
         {"helicopter where", {{"finish F\n", "finish F\nhelicopter above\n"}}, "line 18, column 12", "or \"overhead\""},
+        {"side for a coin", {{"finish F\n", "finish F\npickup 3,2 south\n"}}, "line 18, column 12",
+         "\"south\" is a side of the street, not a spot"},
         {"not a decimal", {{"finish F", "finish 8.x,2"}}, "line 17, column 8", "neither a mark nor COLUMN,ROW"},
     };
     for (const Broken& c : cases) {
