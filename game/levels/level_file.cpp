@@ -515,8 +515,6 @@ private:
             s.cell = {static_cast<int>(std::floor(c - 0.5f)), static_cast<int>(std::floor(r - 0.5f))};
             s.dc = c - 1 - static_cast<float>(s.cell.col);
             s.dr = r - 1 - static_cast<float>(s.cell.row);
-            if (s.dc > 0.5f) ++s.cell.col, s.dc -= 1;
-            if (s.dr > 0.5f) ++s.cell.row, s.dr -= 1;
             if (!level_.inside(s.cell))
                 fail(t.at, what + " " + t.text + " is off the map (" + std::to_string(level_.width) + " x " +
                                std::to_string(level_.height) + " cells, counted from 1,1 at the top-left)");
