@@ -1,0 +1,100 @@
+// The page around the game: turns the address's query into the game's command line (only the
+// settings listed here, each checked), shows loading and failures, and gives scripts on the
+// page (the browser tests) the game's state through window.taxi. See docs/web.md.
+"use strict";
+
+(function () {
+  const query = new URLSearchParams(window.location.search);
+  const args = [];
+  let scriptText = null;
+
+  // name in the query -> the game's flag, and what its value must look like
+  const settings = [
+    ["scene", "--scene", /^[\w .\-]{1,64}$/],
+    ["seed", "--seed", /^\d{1,10}$/],
+    ["set", "--set", /^[\w.\-]{1,64}=-?\d{1,10}$/],
+    ["set-str", "--set-str", /^[\w.\-]{1,64}=[^\u0000-\u001f]{0,1024}$/],
+  ];
+  for (const [name, flag, form] of settings) {
+    for (const value of query.getAll(name)) {
+      // "--flag=value" keeps a value that starts with "-" a value
+      if (form.test(value)) args.push(flag + "=" + value);
+      else console.warn("[page] ignored ?" + name + "=" + JSON.stringify(value) + ": not of the form " + form);
+    }
+  }
+  if (query.get("autopilot") === "1") args.push("--autopilot");
+  if (query.get("hide-ui") === "1") args.push("--hide-ui");
+  const script = query.get("script");
+  if (script !== null) {
+    if (script.length <= 65536) {
+      scriptText = script;
+      args.push("--script=/tmp/page.script");
+    } else {
+      console.warn("[page] ignored ?script: longer than 64 KiB");
+    }
+  }
+
+  const loading = document.getElementById("loading");
+  const bar = loading.querySelector(".bar div");
+  const started = performance.now();
+  let readyResolve;
+  const state = {
+    frame: 0,
+    firstFrameMs: null, // ms from the navigation's start to the first frame drawn
+    fps: 0,             // frames a second over the last second
+    failed: null,
+  };
+  let fpsFrom = 0, fpsFrames = 0;
+
+  window.taxi = {
+    args,
+    stats: state,
+    /// Resolves with the stats once the first frame is drawn.
+    ready: new Promise((resolve) => { readyResolve = resolve; }),
+    /// The game's state, as `taxi --dump` writes it.
+    dump() {
+      const text = Module.ccall("taxi_dump", "string", [], []);
+      return text ? JSON.parse(text) : null;
+    },
+    /// Plays --script lines, frames counted from the next frame; "" or what is wrong.
+    run(text) { return Module.ccall("taxi_run", "string", ["string"], [text]); },
+  };
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    preRun: [function () {
+      if (scriptText !== null) (window.Module.FS || FS).writeFile("/tmp/page.script", scriptText);
+    }],
+    print(text) { console.log(text); },
+    printErr(text) { console.warn(text); },
+    setStatus(text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+    },
+    onTaxiFrame(frame) {
+      const now = performance.now();
+      state.frame = frame;
+      if (state.firstFrameMs === null) {
+        state.firstFrameMs = Math.round(now);  // performance.now() counts from the navigation
+        state.scriptToFirstFrameMs = Math.round(now - started);
+        loading.style.display = "none";
+        fpsFrom = now;
+        readyResolve(state);
+      }
+      ++fpsFrames;
+      if (now - fpsFrom >= 1000) {
+        state.fps = Math.round((1000 * fpsFrames / (now - fpsFrom)) * 10) / 10;
+        fpsFrom = now;
+        fpsFrames = 0;
+      }
+    },
+    onTaxiFailed(message) {
+      state.failed = message;
+      loading.style.display = "none";
+      document.getElementById("failed").style.display = "flex";
+      document.getElementById("failed-why").textContent = message;
+    },
+    onAbort(what) { window.Module.onTaxiFailed("the game stopped: " + what); },
+  };
+})();
