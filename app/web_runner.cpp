@@ -128,4 +128,14 @@ EMSCRIPTEN_KEEPALIVE const char* taxi_run(const char* text) {
     return "";
 }
 
+/// Hands the taxi on screen to the level autopilot, as ?autopilot=1 does from the start. 1 when
+/// it took it, 0 when the scene has nothing it can drive.
+EMSCRIPTEN_KEEPALIVE int taxi_autopilot() {
+    if (!current) return 0;
+    current->pilot = game::RunAutopilot{};
+    current->end = AutopilotEnd{};
+    current->options.autopilot = current->pilot.start(*current->engine);
+    return current->options.autopilot ? 1 : 0;
+}
+
 }  // extern "C"

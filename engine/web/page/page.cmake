@@ -8,7 +8,7 @@ target_link_options(taxi PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_taxi_dump,_taxi_run,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_taxi_dump,_taxi_run,_taxi_autopilot,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,FS
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   # The font sits where the desktop finds it (engine/window/gl_font.cpp).

@@ -47,17 +47,27 @@
   let fpsFrom = 0, fpsFrames = 0;
 
   window.taxi = {
+    /// The command line the query gave.
     args,
     stats: state,
+    /// True once the first frame is drawn.
+    ready: false,
     /// Resolves with the stats once the first frame is drawn.
-    ready: new Promise((resolve) => { readyResolve = resolve; }),
-    /// The game's state, as `taxi --dump` writes it.
+    started: new Promise((resolve) => { readyResolve = resolve; }),
+    /// ms from the navigation's start to the first frame drawn (null before).
+    get firstFrameMs() { return state.firstFrameMs; },
+    /// The game's frame count.
+    frame() { return state.frame; },
+    /// The game's state as `taxi --dump` writes it: JSON text (state) or the object (dump).
+    state() { return Module.ccall("taxi_dump", "string", [], []); },
     dump() {
-      const text = Module.ccall("taxi_dump", "string", [], []);
+      const text = this.state();
       return text ? JSON.parse(text) : null;
     },
     /// Plays --script lines, frames counted from the next frame; "" or what is wrong.
     run(text) { return Module.ccall("taxi_run", "string", ["string"], [text]); },
+    /// Hands the taxi on screen to the level autopilot; false when there is none to drive.
+    autopilot() { return !!Module.ccall("taxi_autopilot", "number", [], []); },
   };
 
   window.Module = {
@@ -80,6 +90,7 @@
         state.scriptToFirstFrameMs = Math.round(now - started);
         loading.style.display = "none";
         fpsFrom = now;
+        window.taxi.ready = true;
         readyResolve(state);
       }
       ++fpsFrames;
