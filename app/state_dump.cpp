@@ -4,6 +4,7 @@
 
 #include "engine/runtime/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/layout.h"
 
 namespace {
 
@@ -61,7 +62,36 @@ eng::Json inputJson(const eng::Input& in) {
             {"touches", std::move(touches)},        {"keys", std::move(keys)}};
 }
 
+/// One laid-out widget: where it is on the screen (pixels, y up) and what a finger would find.
+eng::Json uiItemJson(const eng::UiItem& i) {
+    const eng::UIElement& e = *i.element;
+    eng::Json out = {{"path", e.gameObject().path()},
+                     {"type", e.typeName()},
+                     {"x", i.pixels.x},
+                     {"y", i.pixels.y},
+                     {"w", i.pixels.width},
+                     {"h", i.pixels.height}};
+    if (const auto* b = dynamic_cast<const eng::Button*>(&e)) {
+        out["interactable"] = b->interactable;
+        out["held"] = b->held;
+        out["text"] = b->label;
+    } else if (const auto* s = dynamic_cast<const eng::Slider*>(&e)) {
+        out["interactable"] = s->interactable;
+    } else if (const auto* t = dynamic_cast<const eng::Text*>(&e)) {
+        out["text"] = t->text;
+    }
+    return out;
+}
+
 }  // namespace
+
+eng::Json uiDump(eng::Engine& engine) {
+    const eng::UiScreen screen = eng::UiScreen::of(engine.platform().screenSize());
+    eng::Json items = eng::Json::array();
+    if (const eng::Scene* scene = engine.scene())
+        for (const eng::UiItem& i : eng::layoutUi(*scene, screen)) items.push_back(uiItemJson(i));
+    return {{"screen", {screen.pixels.x, screen.pixels.y}}, {"items", std::move(items)}};
+}
 
 eng::Json dumpState(eng::Engine& engine) {
     eng::Json objects = eng::Json::array();
@@ -74,6 +104,7 @@ eng::Json dumpState(eng::Engine& engine) {
             {"prefs", prefsJson(engine.prefs())},
             {"log", eng::log().captured()},
             {"input", inputJson(engine.input())},
+            {"ui", uiDump(engine)},
             {"objects", std::move(objects)}};
 }
 

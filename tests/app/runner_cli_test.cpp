@@ -154,6 +154,26 @@ TEST_F(RunnerTest, ATapOnAButtonRunsItsBinding) {
     EXPECT_EQ(dump({"--scene", "Buttons", "--frames", "5"}, "2 tap 640 360\n")["scene"], "Scene B");
 }
 
+TEST_F(RunnerTest, TheDumpSaysWhereEachWidgetIsOnTheScreen) {
+    // 200 x 100 reference pixels in the middle of 1280 x 720 (scale 1.5): what a page or a test
+    // taps, found without fixed pixels.
+    const eng::Json ui = dump({"--scene", "Buttons", "--frames", "1"})["ui"];
+    EXPECT_EQ(ui["screen"], eng::Json::parse("[1280, 720]"));
+    ASSERT_EQ(ui["items"].size(), 1u);
+    const eng::Json& go = ui["items"][0];
+    EXPECT_EQ(go["path"], "Go");
+    EXPECT_EQ(go["type"], "Button");
+    EXPECT_EQ(go["interactable"], true);
+    EXPECT_EQ(go["held"], false);
+    EXPECT_FLOAT_EQ(go["x"].get<float>(), 490);
+    EXPECT_FLOAT_EQ(go["y"].get<float>(), 285);
+    EXPECT_FLOAT_EQ(go["w"].get<float>(), 300);
+    EXPECT_FLOAT_EQ(go["h"].get<float>(), 150);
+    // A finger on it holds it.
+    const eng::Json held = dump({"--scene", "Buttons", "--frames", "2"}, "2 touch 0 began 500 300\n")["ui"];
+    EXPECT_EQ(held["items"][0]["held"], true);
+}
+
 TEST_F(RunnerTest, TheSameSeedAndInputGiveTheSameRun) {
     const std::vector<std::string> args = {"--frames", "20", "--seed", "42"};
     const std::string script = "4 tap 10 10\n8 call \"Menu/Play Button\" SceneLink.load\n";
