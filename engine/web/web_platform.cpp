@@ -203,6 +203,13 @@ void WebPlatform::firstGesture(bool touch) {
 
 bool WebPlatform::pumpEvents(Input& input) {
     fitCanvas();
+    // Turned to portrait the game is hidden behind the page's notice: it pauses itself as when
+    // the window loses the focus, and hears of the focus again once turned back.
+    const bool portrait = orientation() == Orientation::Portrait;
+    if (portrait != portrait_) {
+        portrait_ = portrait;
+        queue_.insert(queue_.begin(), Event{portrait ? Event::Kind::Blur : Event::Kind::Focus});
+    }
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) apply(e, input);

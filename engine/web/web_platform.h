@@ -81,6 +81,7 @@ private:
     bool mouseDown_ = false;  // as the input was told
     bool neverSleep_ = false;
     bool tapped_ = false;
+    bool portrait_ = false;
     bool landscapeWanted_ = true;
 };
 

@@ -77,7 +77,12 @@
       if (scriptText !== null) (window.Module.FS || FS).writeFile("/tmp/page.script", scriptText);
     }],
     print(text) { console.log(text); },
-    printErr(text) { console.warn(text); },
+    // The game's log goes to stderr; only its warnings and errors are the console's too.
+    printErr(text) {
+      if (/\] error: /.test(text)) console.error(text);
+      else if (/\] warning: /.test(text)) console.warn(text);
+      else console.log(text);
+    },
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
