@@ -8,15 +8,16 @@
   const args = [];
   let scriptText = null;
 
-  // name in the query -> the game's flag, and what its value must look like
+  // name in the query -> the game's flag, what its value must look like, and whether it may
+  // come more than once (else the first counts)
   const settings = [
-    ["scene", "--scene", /^[\w .\-]{1,64}$/],
-    ["seed", "--seed", /^\d{1,10}$/],
-    ["set", "--set", /^[\w.\-]{1,64}=-?\d{1,10}$/],
-    ["set-str", "--set-str", /^[\w.\-]{1,64}=[^\u0000-\u001f]{0,1024}$/],
+    ["scene", "--scene", /^[\w .\-]{1,64}$/, false],
+    ["seed", "--seed", /^\d{1,10}$/, false],
+    ["set", "--set", /^[\w.\-]{1,64}=-?\d{1,10}$/, true],
+    ["set-str", "--set-str", /^[\w.\-]{1,64}=[^\u0000-\u001f]{0,1024}$/, true],
   ];
-  for (const [name, flag, form] of settings) {
-    for (const value of query.getAll(name)) {
+  for (const [name, flag, form, repeats] of settings) {
+    for (const value of repeats ? query.getAll(name) : query.getAll(name).slice(0, 1)) {
       // "--flag=value" keeps a value that starts with "-" a value
       if (form.test(value)) args.push(flag + "=" + value);
       else console.warn("[page] ignored ?" + name + "=" + JSON.stringify(value) + ": not of the form " + form);
@@ -79,7 +80,9 @@
     print(text) { console.log(text); },
     // The game's log goes to stderr; only its warnings and errors are the console's too.
     printErr(text) {
-      if (/\] error: /.test(text)) console.error(text);
+      // "taxi: error: ..." is the game giving up before its first frame (bad arguments, no scene)
+      if (/^taxi: error: /.test(text) && !window.taxi.ready) window.Module.onTaxiFailed(text.slice(13));
+      if (/\] error: |^taxi: error: /.test(text)) console.error(text);
       else if (/\] warning: /.test(text)) console.warn(text);
       else console.log(text);
     },
