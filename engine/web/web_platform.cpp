@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -29,11 +30,18 @@ EM_JS(void, taxi_web_resume_sound, (), {
         Module.taxiAudio.ctx.resume().catch(function() {});
 });
 
-// A new tab, with no way back into this page (noopener).
+// A new tab, with no way back into this page. Browsers open one only shortly after a tap (the
+// game's button clicks come a frame after theirs, in time); a refused one is offered as a link
+// on the page (page.js) for the player to tap.
 EM_JS(int, taxi_web_open_url, (const char* url), {
-    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    // With noopener the browser hands back null even when the tab opened.
-    return 1;
+    var address = UTF8ToString(url);
+    var w = window.open(address, "_blank");
+    if (w) {
+        w.opener = null;
+        return 1;
+    }
+    if (Module.offerLink) Module.offerLink(address);
+    return 0;
 });
 
 // 2: the share sheet took it; 1: copied to the clipboard; 0: neither is there.
@@ -99,6 +107,19 @@ Key keyOf(const char* code) {
         if (std::strcmp(code, n.code) == 0) return n.key;
     return Key::Unknown;
 }
+
+/// Stick or trigger to -1..1 (0..1), with a dead zone so a resting stick reads zero.
+float padAxis(double raw, float dead) {
+    const float v = std::clamp(static_cast<float>(raw), -1.0f, 1.0f);
+    if (std::abs(v) < dead) return 0;
+    return (v - std::copysign(dead, v)) / (1 - dead);
+}
+
+// The buttons of the browser's "standard" gamepad layout, as the desktop maps its pads.
+constexpr std::pair<int, Key> kPadButtons[] = {
+    {0, Key::Enter}, {1, Key::Escape}, {8, Key::Escape}, {2, Key::Space}, {9, Key::P},
+    {12, Key::Up},   {13, Key::Down},  {14, Key::Left},  {15, Key::Right},
+};
 
 }  // namespace
 
@@ -213,11 +234,32 @@ bool WebPlatform::pumpEvents(Input& input) {
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) apply(e, input);
+    readGamepads(input);
     for (size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i] != applied_[i]) input.setKey(static_cast<Key>(i), keys_[i]);
-        applied_[i] = keys_[i];
+        const bool down = keys_[i] || pad_[i];
+        if (down != applied_[i]) input.setKey(static_cast<Key>(i), down);
+        applied_[i] = down;
     }
     return true;
+}
+
+void WebPlatform::readGamepads(Input& input) {
+    pad_.fill(false);
+    Vec3 pad(0);  // steer, throttle, brake
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        for (int i = 0; i < emscripten_get_num_gamepads(); ++i) {
+            EmscriptenGamepadEvent g;
+            if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+            // Other layouts number their sticks and buttons as they like.
+            if (std::strcmp(g.mapping, "standard") != 0 || g.numAxes < 1 || g.numButtons < 16) continue;
+            pad += Vec3(padAxis(g.axis[0], 0.15f), padAxis(g.analogButton[7], 0.05f), padAxis(g.analogButton[6], 0.05f));
+            for (const auto& [button, key] : kPadButtons)
+                if (g.digitalButton[button]) pad_[static_cast<size_t>(key)] = true;
+        }
+    }
+    pad = Vec3(std::clamp(pad.x, -1.0f, 1.0f), std::clamp(pad.y, 0.0f, 1.0f), std::clamp(pad.z, 0.0f, 1.0f));
+    if (pad != appliedPad_) input.setGamepad(pad.x, pad.y, pad.z);
+    appliedPad_ = pad;
 }
 
 void WebPlatform::apply(const Event& e, Input& input) {
@@ -323,7 +365,10 @@ bool WebPlatform::openUrl(const std::string& url) {
         log().info("platform", "no store app to open {}", *link);
         return false;
     }
-    taxi_web_open_url(link->c_str());
+    if (taxi_web_open_url(link->c_str()) == 0) {
+        log().info("platform", "the browser held back a new tab for {}; offered it as a link on the page", *link);
+        return true;  // the player opens it with a tap
+    }
     log().info("platform", "open address {}", *link);
     return true;
 }

@@ -4,6 +4,8 @@
 //   - Fingers are touches with the browser's phases; the first finger down is touch 0 and the
 //     primary pointer, as on a phone. A mouse is the pointer and touch 0 when no finger has it.
 //   - Keys: arrows, WASD, Space, Enter, Tab, C, P, H; Escape is the back key.
+//   - Gamepads of the browser's standard layout, as on the desktop: left stick steers, right
+//     trigger is throttle, left trigger brakes; A = Enter, B = Escape, X = Space, Start = P.
 //   - The canvas fills the page; it is drawn at the device's pixel ratio, at most
 //     kMaxPixelRatio (a phone's 2.6 or 3 costs more pixels than it shows).
 //   - The first tap asks for full screen and a landscape lock (browsers allow both only from
@@ -69,6 +71,7 @@ private:
     void apply(const Event& e, Input& input);
     void finger(const Event& e, Input& input);
     void releaseAll(Input& input);
+    void readGamepads(Input& input);
     Vec2 toPixels(Vec2 css) const;  // CSS pixels, y down -> canvas pixels, y up
 
     std::string canvas_;
@@ -76,7 +79,8 @@ private:
     Vec2 cssSize_{1, 1};
     std::vector<Event> queue_;
     std::vector<Finger> fingers_;
-    std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, applied_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, pad_{}, applied_{};
+    Vec3 appliedPad_{0};
     bool mouseHeld_ = false;  // as the browser saw it (for mouse-up outside the canvas)
     bool mouseDown_ = false;  // as the input was told
     bool neverSleep_ = false;

@@ -115,5 +115,25 @@
       document.getElementById("failed-why").textContent = message;
     },
     onAbort(what) { window.Module.onTaxiFailed("the game stopped: " + what); },
+    /// A link the browser would not open in a new tab by itself: the player taps it.
+    offerLink(address) {
+      const box = document.getElementById("link"), a = box.querySelector("a");
+      a.href = address;
+      a.textContent = address;
+      box.style.display = "block";
+    },
   };
+
+  const linkBox = document.getElementById("link");
+  linkBox.querySelector("a").addEventListener("click", () => { linkBox.style.display = "none"; });
+  linkBox.querySelector("button").addEventListener("click", () => { linkBox.style.display = "none"; });
+
+  // A phone may take the GPU back from a page in the background. The game's pictures and
+  // models live on the GPU, so the page starts again once it can draw (saved progress is kept).
+  const canvas = document.getElementById("canvas");
+  canvas.addEventListener("webglcontextlost", (e) => {
+    console.warn("[page] the browser took the WebGL context away; waiting to get it back");
+    e.preventDefault();
+  });
+  canvas.addEventListener("webglcontextrestored", () => window.location.reload());
 })();
