@@ -30,6 +30,20 @@ EM_JS(void, taxi_web_resume_sound, (), {
         Module.taxiAudio.ctx.resume().catch(function() {});
 });
 
+// A hidden tab draws no frames; its music should not play on either. Back in view it goes on
+// where it was (the page had its tap already).
+EM_JS(void, taxi_web_hide_sound, (int hidden), {
+    var a = Module.taxiAudio;
+    if (!a || !a.ctx) return;
+    if (hidden && a.ctx.state === "running") {
+        a.pausedByHiding = true;
+        a.ctx.suspend();
+    } else if (!hidden && a.pausedByHiding) {
+        a.pausedByHiding = false;
+        a.ctx.resume().catch(function() {});
+    }
+});
+
 // A new tab, with no way back into this page. Browsers open one only shortly after a tap (the
 // game's button clicks come a frame after theirs, in time); a refused one is offered as a link
 // on the page (page.js) for the player to tap.
@@ -211,6 +225,7 @@ EM_BOOL WebPlatform::onFocus(int type, const EmscriptenFocusEvent*, void* self) 
 }
 
 EM_BOOL WebPlatform::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    taxi_web_hide_sound(e->hidden ? 1 : 0);
     static_cast<WebPlatform*>(self)->queue_.push_back(Event{e->hidden ? Event::Kind::Blur : Event::Kind::Focus});
     return false;
 }
