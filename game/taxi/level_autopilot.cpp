@@ -108,7 +108,10 @@ void LevelAutopilot::tick() {
     yieldToTraffic();
     switch (step_) {
         case Step::Choose:
-            choose();
+            // As a player: not before the car is the player's (an intro may hold the level).
+            if (const FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+                !manager || manager->playerDrives() || time().now - since_ > kControlWait)
+                choose();
             break;
         case Step::ToPickup:
         case Step::ToDrop:

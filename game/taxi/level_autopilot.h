@@ -46,6 +46,8 @@ public:
     /// Seconds of road kept clear ahead of the taxi behind traffic.
     static constexpr float kHeadwaySeconds = 1.0f;
 
+    /// Longest wait for the car to be the player's (the objective, an intro), seconds.
+    static constexpr double kControlWait = 60;
     /// Seconds of game time the finish may take to report the level complete once the car is in.
     static constexpr double kFinishWait = 30;
     /// The driver of the current scene; the runner asks it every frame, so no scene search.
