@@ -95,7 +95,8 @@ int runWindow(const AppOptions& options) {
         for (auto& p : r.players) p->apply(*r.engine);
         if (r.options.autopilot) {
             r.pilot.beforeFrame(*r.engine);
-            r.end.reached(*r.engine, r.pilot);
+            // Where a native run would stop, the page goes on, with the player's hands.
+            if (r.end.reached(*r.engine, r.pilot)) r.options.autopilot = false;
         }
     };
     r.last = r.engine->platform().realTime();
