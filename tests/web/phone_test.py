@@ -24,6 +24,7 @@ import sys
 import time
 import urllib.parse
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import BrowserError, Chromium, Server  # noqa: E402
 

@@ -7,6 +7,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import BrowserError, Chromium, Server  # noqa: E402
 from phone_test import PHONE, Failure, check  # noqa: E402
