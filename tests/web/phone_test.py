@@ -47,24 +47,32 @@ class Game:
     def __init__(self, browser):
         self.b = browser
 
-    def ready(self):
-        return self.b.eval("!!(window.taxi && window.taxi.ready)")
+    def stats(self):
+        """The page's figures (frame, firstFrameMs, fps, failed), or None before the page runs."""
+        return self.b.eval("window.taxi ? taxi.stats : null")
 
     def wait_ready(self, timeout):
+        """Waits for the first frame; returns the page's figures."""
         deadline = time.monotonic() + timeout
-        while not self.ready():
+        while True:
+            st = self.stats()
+            if st and st.get("firstFrameMs") is not None:
+                return st
             self.fail_on_page_errors()
-            check(time.monotonic() < deadline, "the game did not start within %d s (no window.taxi.ready)" % timeout)
-            time.sleep(0.1)
+            check(time.monotonic() < deadline, "the game drew no frame within %d s of loading" % timeout)
+            time.sleep(0.05)
 
     def state(self):
-        return json.loads(self.b.eval("taxi.state()"))
+        """The game's state as `taxi --dump` writes it."""
+        return json.loads(self.b.eval("JSON.stringify(taxi.dump())"))
 
     def frame(self):
-        return self.b.eval("taxi.frame()")
+        return self.b.eval("taxi.stats.frame")
 
     def fail_on_page_errors(self):
         check(not self.b.exceptions, "the page threw: %s" % "; ".join(self.b.exceptions[:3]))
+        failed = self.b.eval("window.taxi ? taxi.stats.failed : null")
+        check(not failed, "the game stopped: %s" % failed)
 
     def canvas(self):
         return self.b.eval("(() => { const c = document.querySelector('canvas'); const r = c.getBoundingClientRect();"
@@ -130,7 +138,8 @@ FRONT_END = [
 
 
 def play_to_level1(game, timeout):
-    """Taps through the front end until Level1's pedals are on screen; returns the taps made."""
+    """Taps through the front end until Level1's pedals are on screen; returns the taps made.
+    Each tap must take its button away (a panel change, a dialog closing, a scene loading)."""
     taps = []
     deadline = time.monotonic() + timeout
     while True:
@@ -140,15 +149,17 @@ def play_to_level1(game, timeout):
             return taps
         check(time.monotonic() < deadline, "not driving in Level1 within %d s; scene \"%s\", taps so far: %s; on screen: %s" % (
             timeout, s["scene"], taps, [i["path"] for i in s["ui"]["items"] if i["type"] == "Button"]))
-        for path in FRONT_END:
-            b = live_button(s, path)
-            if b:
-                game.tap(s, b)
-                taps.append(path)
-                time.sleep(0.8)  # let the panel change before looking again
-                break
-        else:
-            time.sleep(0.25)
+        path = next((p for p in FRONT_END if live_button(s, p)), None)
+        if not path:
+            time.sleep(0.3)
+            continue
+        game.tap(s, live_button(s, path))
+        taps.append(path)
+        gone = time.monotonic() + 15
+        while live_button(game.state(), path):
+            game.fail_on_page_errors()
+            check(time.monotonic() < gone, "a tap on \"%s\" did nothing for 15 s (taps so far: %s)" % (path, taps))
+            time.sleep(0.3)
 
 
 def drive_with_two_fingers(game, browser, screenshot):
@@ -181,14 +192,14 @@ def drive_with_two_fingers(game, browser, screenshot):
     for deg in range(90, -1, -6):
         browser.touch("touchMove", {0: gas_at, 1: on_wheel(deg)})
         time.sleep(0.03)
+        if deg == 48 and screenshot:  # both fingers down, the wheel half turned, the taxi still on the street
+            browser.screenshot(screenshot)
     time.sleep(1.2)
     s2 = game.state()
     _, w2 = component(s2, "Player/Steering Wheel", "Rotation")
     gas2 = item(s2, "Player/Driving Controls/Gas")
     check(gas2["held"], "the gas pedal let go when the second finger touched the wheel")
     check(w2["fields"]["total"] > 30, "the wheel did not turn under the second finger (total %.1f)" % w2["fields"]["total"])
-    if screenshot:
-        browser.screenshot(screenshot)
     # The frame rate while driving: the game's own frame count, with nothing else asked of it.
     f0, t0 = game.frame(), time.monotonic()
     time.sleep(3)
@@ -246,21 +257,20 @@ def steps(args, browser, server, figures):
     browser.emulate_phone(*PHONE)
     browser.setup("Network.enable")
     url = server.url + args.page
-    nav = time.monotonic()
     browser.navigate(url)
-    game.wait_ready(args.timeout)
-    first = browser.eval("taxi.firstFrameMs")
-    while first is None:
-        check(time.monotonic() - nav < args.timeout, "the game drew no first frame within %d s" % args.timeout)
-        time.sleep(0.05)
-        first = browser.eval("taxi.firstFrameMs")
-    figures["firstFrameMs"] = round(first)
+    # From the navigation's start (the page's clock) to the first frame the game drew.
+    figures["firstFrameMs"] = round(game.wait_ready(args.timeout)["firstFrameMs"])
     figures["screen"] = game.state()["ui"]["screen"]
     # What the page fetched before its first frame is the download.
     figures["download"] = sizes(args.build, set(browser.responses))
 
     figures["taps"] = play_to_level1(game, args.timeout)
     figures["drive"] = drive_with_two_fingers(game, browser, args.screenshot)
+    # The fare is earned from the level's start (the taxi may now stand off the street, where no
+    # route begins): a reload, the front end again, then the level autopilot drives.
+    browser.reload()
+    game.wait_ready(args.timeout)
+    play_to_level1(game, args.timeout)
     earning = earn_a_fare(game, args.fare_timeout)["Earning"]
     figures["earning"] = earning
 
@@ -309,7 +319,7 @@ def main():
     p.add_argument("--artifacts", help="folder for a failure's screenshot and the page's console")
     p.add_argument("--chromium", help="the browser to run (default $CHROMIUM or chromium on PATH)")
     p.add_argument("--timeout", type=float, default=90, help="seconds for each step")
-    p.add_argument("--fare-timeout", type=float, default=240, help="seconds for the autopilot to earn a fare")
+    p.add_argument("--fare-timeout", type=float, default=120, help="seconds for the autopilot to earn a fare")
     args = p.parse_args()
     try:
         figures = run(args)
