@@ -59,8 +59,6 @@ bool openRunLog(const AppOptions& o) {
     return true;
 }
 
-std::unique_ptr<eng::PrefStore> openRunPrefs(const AppOptions& o) { return eng::openSqlitePrefs(prefsPathOf(o)); }
-
 void applyPrefOverrides(eng::PrefStore& prefs, const AppOptions& o) {
     for (const auto& [key, value] : o.setInts) prefs.setInt(key, value);
     for (const auto& [key, value] : o.setStrings) prefs.setString(key, value);

@@ -23,6 +23,8 @@ std::string logPathOf(const AppOptions& o);
 /// cannot be written; a default log that cannot be written only costs a warning.
 bool openRunLog(const AppOptions& o);
 
+/// The run's preference store: the SQLite file of --prefs or the user's (app/run_prefs.cpp); the
+/// browser build keeps it in localStorage (app/web_runner.cpp).
 std::unique_ptr<eng::PrefStore> openRunPrefs(const AppOptions& o);
 void applyPrefOverrides(eng::PrefStore& prefs, const AppOptions& o);
 

@@ -22,7 +22,7 @@ enum class ShareResult {
 enum class Orientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown, AutoRotation };
 
 /// Platform codes scripts may compare (the values follow the usual engine numbering).
-enum class PlatformCode : int { LinuxEditor = 16, LinuxPlayer = 13, Android = 11, Headless = 13 };
+enum class PlatformCode : int { LinuxEditor = 16, LinuxPlayer = 13, Android = 11, Headless = 13, WebPlayer = 17 };
 
 class Platform {
 public:

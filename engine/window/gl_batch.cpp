@@ -6,7 +6,7 @@
 namespace eng::gl {
 
 namespace {
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -19,7 +19,7 @@ void main() {
     gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
 }
 )";
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

@@ -14,7 +14,7 @@ namespace eng::gl {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -39,7 +39,7 @@ void main() {
 )";
 
 // Lighting happens in engine world space; only the view-projection matrix knows about OpenGL.
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -201,7 +201,10 @@ void GlRenderer::render(Scene& scene, const ImmediateGui& gui) {
         batch_.flush();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#ifndef __EMSCRIPTEN__
+    // (A browser draws one frame per animation frame already, and WebGL may not wait on a fence.)
     lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
     glFlush();
 }
 

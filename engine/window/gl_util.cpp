@@ -9,9 +9,18 @@
 namespace eng::gl {
 
 namespace {
+// One shader source serves both: the two languages differ here only in the version line and in
+// ES asking for a default float precision.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPrologue = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kPrologue = "#version 330 core\n";
+#endif
+
 GLuint compile(const char* name, GLenum kind, const char* source) {
     const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {kPrologue, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,11 @@
 #pragma once
 // Small OpenGL helpers: shader programs, meshes and textures on the GPU.
+// Desktop OpenGL 3.3 core through epoxy; in the browser WebGL 2, which is OpenGL ES 3.0.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 
@@ -16,7 +21,8 @@ public:
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
-    /// Compiles and links; false with the driver's message logged.
+    /// Compiles and links; false with the driver's message logged. The sources start without a
+    /// #version line: the prologue of the GL in use (GLSL 3.30 core or GLSL ES 3.00) goes first.
     bool build(const char* name, const char* vertex, const char* fragment);
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
