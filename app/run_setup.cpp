@@ -32,9 +32,12 @@ namespace {
 constexpr int kKeptLogs = 5;
 
 /// Shifts the older logs one place down, dropping the oldest. A log that cannot be moved is
-/// overwritten as before: losing an old log never stops a run.
+/// overwritten as before: losing an old log never stops a run. Only a regular file is a log
+/// to keep: `--log /dev/null` (or any device, pipe or folder) is written to as it is, never
+/// renamed; run as root, a renamed /dev/null would be replaced by a plain file for everyone.
 void rotateLogs(const std::string& path) {
     std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(fs::symlink_status(path, ec))) return;
     const auto nth = [&](int i) { return i == 0 ? fs::path(path) : fs::path(path + "." + std::to_string(i)); };
     fs::remove(nth(kKeptLogs - 1), ec);
     for (int i = kKeptLogs - 2; i >= 0; --i)

@@ -270,6 +270,24 @@ TEST_F(RunnerTest, TheLogKeepsTheLastFiveRuns) {
     EXPECT_NE(readFile(dir / "run.log").find("[scene] scene \"Menu\" started"), std::string::npos);
 }
 
+TEST_F(RunnerTest, OnlyARegularLogFileIsKeptAsAnOldLog) {
+    // `--log /dev/null` as root once renamed the device and left a plain file in its place. A
+    // pipe stands in for the device here: written to, never moved; a folder is never moved either.
+    const fs::path pipe = dir / "log.pipe", folder = dir / "log.folder";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    // The shell holds the pipe open for reading and writing, so the run's writes never block.
+    const std::string game = shellQuoted(TAXI_BINARY) + " --headless --quiet --frames 0 --prefs " +
+                             shellQuoted((dir / "prefs.sqlite").string()) + " --log ";
+    EXPECT_EQ(std::system(("exec 3<>" + shellQuoted(pipe.string()) + "; " + game + shellQuoted(pipe.string())).c_str()), 0);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_FALSE(fs::exists(dir / "log.pipe.1"));
+
+    EXPECT_NE(std::system((game + shellQuoted(folder.string()) + " 2>/dev/null").c_str()), 0) << "a folder is no log file";
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(dir / "log.folder.1"));
+}
+
 TEST_F(RunnerTest, RecordedInputLinesReadBackAsTheSameActions) {
     const std::string script = "3 pointer down 10.5 20\n3 pointer move 11 21\n4 pointer up 11 21\n5 pad -0.5 1 0\n6 focus lost\n";
     const eng::Json in = dump({"--frames", "4"}, script)["input"];
