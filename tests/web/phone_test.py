@@ -64,10 +64,10 @@ class Game:
 
     def state(self):
         """The game's state as `taxi --dump` writes it."""
-        return json.loads(self.b.eval("JSON.stringify(taxi.dump())"))
+        return json.loads(self.b.eval("taxi.state()"))
 
     def frame(self):
-        return self.b.eval("taxi.stats.frame")
+        return self.b.eval("taxi.frame()")
 
     def fail_on_page_errors(self):
         check(not self.b.exceptions, "the page threw: %s" % "; ".join(self.b.exceptions[:3]))
