@@ -17,8 +17,8 @@
 
 // Tells the page about each frame drawn (its first-frame time and frame rate) or that the game
 // could not start.
-EM_JS(void, taxi_page_frame, (double frame), {
-    if (Module.onTaxiFrame) Module.onTaxiFrame(frame);
+EM_JS(void, taxi_page_frame, (double frame, double ms), {
+    if (Module.onTaxiFrame) Module.onTaxiFrame(frame, ms);
 });
 EM_JS(void, taxi_page_failed, (const char* message), {
     if (Module.onTaxiFailed) Module.onTaxiFailed(UTF8ToString(message));
@@ -49,7 +49,9 @@ void frame(void*) {
     r.engine->frame(now - r.last);
     r.last = now;
     r.window->present();
-    taxi_page_frame(static_cast<double>(r.engine->time().frame));
+    // The page is told how long the game's own work took (the browser's drawing comes after).
+    const double spent = r.engine->platform().realTime() - now;
+    taxi_page_frame(static_cast<double>(r.engine->time().frame), 1000 * spent);
 }
 
 int fail(const std::string& message) {
@@ -69,7 +71,9 @@ int runWindow(const AppOptions& options) {
     RunScript script;
     if (std::string error; !options.scriptPath.empty() && !loadRunScript(options.scriptPath, script, error))
         return fail("script " + error);
-    if (!openRunLog(options)) return fail("cannot open the log");
+    // The log goes to the browser's console only: a file would live in memory and grow for as
+    // long as the tab is open.
+    eng::log().setStderr(!options.quiet);
 
     eng::WebSettings settings;
     settings.contentDir = contentDirOf(options);
@@ -91,7 +95,8 @@ int runWindow(const AppOptions& options) {
         for (auto& p : r.players) p->apply(*r.engine);
         if (r.options.autopilot) {
             r.pilot.beforeFrame(*r.engine);
-            r.end.reached(*r.engine, r.pilot);
+            // Where a native run would stop, the page goes on, with the player's hands.
+            if (r.end.reached(*r.engine, r.pilot)) r.options.autopilot = false;
         }
     };
     r.last = r.engine->platform().realTime();

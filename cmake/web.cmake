@@ -44,8 +44,10 @@ endif()
 taxi_web_headers(ZLIB::ZLIB ${zlib_src} ${TAXI_WEB_DEPS}/zlib-build)
 target_link_libraries(ZLIB::ZLIB INTERFACE ${TAXI_WEB_DEPS}/zlib-build/libz.a)
 
-# What emscripten's older C++ library lacks, under the standard header names.
+# What emscripten's older C++ library lacks, under the standard header names. clang 14 still
+# finds the coroutine types under std::experimental and says so at every coroutine.
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/engine/web/compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The engine throws on a missing reference and catches it at the call's boundary.
 add_compile_options(-fexceptions)

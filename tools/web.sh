@@ -2,19 +2,22 @@
 # The browser build in one command: installs what is missing (Debian's emscripten, the Debian
 # sources of Bullet and zlib), builds them and the game to WebAssembly in build/web, prints the
 # download size, and serves build/web/site on this machine's network.
-# Usage: tools/web.sh [--build-only] [--port N] [--jobs N]
+# Usage: tools/web.sh [--build-only] [--werror] [--port N] [--jobs N]
+#   --werror: warnings fail the build (CI)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 serve=1
+werror=OFF
 port=8080
 jobs=$(( $(nproc) < 5 ? $(nproc) : 5 ))
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve=0 ;;
+    --werror) werror=ON ;;
     --port) port="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
-    -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
     *) echo "web.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -47,7 +50,7 @@ if [ ! -f "$deps/zlib-build/libz.a" ]; then
    done && emar rcs libz.a ./*.o)
 fi
 
-cmake --preset web -DTAXI_WEB_DEPS="$deps" >/dev/null
+cmake --preset web -DTAXI_WEB_DEPS="$deps" -DTAXI_WERROR="$werror" >/dev/null
 cmake --build --preset web -j "$jobs"
 
 site="$root/build/web/site"

@@ -75,6 +75,8 @@ const std::pair<const char*, Synth> kSounds[] = {
     {"warning_beep", warningBeep}, {"fail", fail}, {"level_up", levelUp},
     // Music loops and the taxi's effects (sounds_music.cpp).
     {"music_menu", musicMenu}, {"music_drive", musicDrive}, {"coin", coin}, {"crash", crash},
+    // The result screen's sting and loop (sounds_result.cpp).
+    {"gameover_sting", gameOverSting}, {"music_gameover", musicGameOver},
 };
 
 uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }

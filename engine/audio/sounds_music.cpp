@@ -1,68 +1,9 @@
 // The music loops and the taxi's coin and crash, made in code like every other sound. The loops
 // are written note by note into a buffer whose end wraps round to its start, so a note ringing
 // past the last bar sounds on at the top of the next pass: the loop has no seam.
-#include <vector>
-
 #include "engine/audio/synth.h"
 
 namespace eng::synth {
-
-namespace {
-
-float hz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
-
-class Loop {
-public:
-    Loop(float bpm, float beats) : beat_(60.0f / bpm), buffer_(static_cast<size_t>(beats * 60.0f / bpm * kRate), 0.0f) {}
-
-    float beatSeconds() const { return beat_; }
-    /// Adds voice(t) from `atBeat` for `seconds` (t in seconds since the note's start).
-    template <class F>
-    void add(float atBeat, float seconds, F voice) {
-        const size_t start = static_cast<size_t>(atBeat * beat_ * kRate);
-        const size_t count = static_cast<size_t>(seconds * kRate);
-        for (size_t i = 0; i < count; ++i)
-            buffer_[(start + i) % buffer_.size()] += voice(static_cast<float>(i) / kRate);
-    }
-    SoundClip clip(float gain) const {
-        SoundClip c;
-        c.sampleRate = kRate;
-        c.samples.resize(buffer_.size());
-        for (size_t i = 0; i < buffer_.size(); ++i) c.samples[i] = std::tanh(buffer_[i] * gain);
-        return c;
-    }
-
-private:
-    float beat_;
-    std::vector<float> buffer_;
-};
-
-/// A plucked tone: quick attack, exponential fall.
-auto pluck(float midi, float level, float decay) {
-    const float f = hz(midi);
-    return [=](float t) { return level * std::min(1.0f, t * 200) * std::exp(-t * decay) * (0.7f * triangle(f, t) + 0.3f * sine(2 * f, t)); };
-}
-
-/// A held tone with soft ends, `length` seconds long.
-auto pad(float midi, float level, float length) {
-    const float f = hz(midi);
-    return [=](float t) { return level * envelope(t, length, 0.4f, 0.6f) * (sine(f, t) + 0.25f * sine(2 * f, t)); };
-}
-
-auto kick() {
-    // The pitch falls from 120 Hz to 45 Hz as it thumps (the phase is the pitch's integral).
-    return [](float t) { return 0.9f * std::exp(-t * 14) * std::sin(kTau * (45 * t + 75 * (1 - std::exp(-t * 30)) / 30)); };
-}
-
-auto hat(uint32_t seed) {
-    return [n = Noise{seed}](float t) mutable { return 0.18f * std::exp(-t * 70) * n.next(); };
-}
-
-auto snare(uint32_t seed) {
-    return [n = Noise{seed}](float t) mutable { return std::exp(-t * 22) * (0.35f * n.next() + 0.25f * sine(185, t)); };
-}
-
-}  // namespace
 
 // Calm and bright for the menus: Cmaj7, Am7, Fmaj7, G6 at 96 beats a minute, an arpeggio over
 // soft chords and a round bass.

@@ -1,5 +1,6 @@
-// The front end's pictures: menu backdrops, glossy buttons and their icons, dialogs, the lock,
-// the focus ring, the numbered level cards and the frames of the desktop's rewarded video.
+// The front end's pictures: menu backdrops, glossy buttons and their icons (the driving HUD's
+// pause and camera glyphs too), dialogs, the lock, the loading spinner, the focus ring, the
+// numbered level cards and the frames of the desktop's rewarded video.
 // One palette for all of them: night blue, taxi yellow, a warm orange, white.
 //
 // Painted by signed distance like picture_art.cpp, but every shape is painted only inside
@@ -370,6 +371,37 @@ Picture iconVideo() {
     return p.picture();
 }
 
+// The driving HUD's round buttons: the font has no symbols, so their glyphs are pictures.
+Picture iconPause() {
+    Paper p(128, 128);
+    for (float x : {46.0f, 82.0f}) put(p, rounded({x, 64}, {11, 38}, 5), kWhite);
+    return p.picture();
+}
+
+/// A camera seen from the front: body, viewfinder bump and a lens with its glass left clear.
+Picture iconCamera() {
+    Paper p(128, 128);
+    put(p, rounded({64, 70}, {50, 34}, 10), kWhite);
+    put(p, rounded({50, 36}, {18, 9}, 4), kWhite);
+    put(p, disc({64, 72}, 23), kNight);
+    put(p, disc({64, 72}, 15), kWhite);
+    put(p, disc({58, 66}, 5), kNight);
+    put(p, disc({98, 50}, 5), kNight);
+    return p.picture();
+}
+
+/// A loading spinner: twelve dots round a ring, fading from the head, turned a step at a time
+/// as the wait goes on.
+Picture spinner() {
+    Paper p(128, 128);
+    for (int i = 0; i < 12; ++i) {
+        const float a = glm::radians(-90.0f + 30.0f * static_cast<float>(i));
+        const float k = static_cast<float>(i) / 11.0f;
+        put(p, disc(Vec2(64, 64) + 48.0f * Vec2(std::cos(a), std::sin(a)), 6.0f + 5.0f * k), alpha(kWhite, 0.15f + 0.85f * k));
+    }
+    return p.picture();
+}
+
 /// A dark veil with a padlock: the lock overlay of a level card.
 Picture lockVeil() {
     Paper p(160, 120);
@@ -428,6 +460,7 @@ const std::pair<const char*, Painter> kFrontend[] = {
     {"dialog", dialogCard},      {"card_frame", cardFrame},      {"focus_ring", focusRing},     {"icon_star", iconStar},      {"icon_gear", iconGear},      {"icon_share", iconShare},
     {"icon_apps", iconApps},     {"icon_social", iconSocial},   {"icon_close", iconClose},    {"icon_lock", iconLock},
     {"icon_play", iconPlay},        {"icon_video", iconVideo},    {"lock_veil", lockVeil},
+    {"icon_pause", iconPause},   {"icon_camera", iconCamera},   {"spinner", spinner},
 };
 
 /// "PREFIXn" with n a plain decimal in [lo, hi]; -1 otherwise.

@@ -5,6 +5,7 @@
 #include "game/controls/CrashSound.h"
 #include "game/controls/Horn.h"
 #include "game/controls/HudBtnScript.h"
+#include "game/controls/LoadingIndicator.h"
 #include "game/controls/MouseOrbitScript.h"
 #include "game/controls/Multires.h"
 #include "game/controls/MultiresolutionObject.h"
@@ -25,6 +26,8 @@ void registerControlsScripts() {
     ENG_REGISTER_SCRIPTS(Speedometer, Horn, CrashSound, SteeringSettings);
     // The orbit cameras and the turning camera.
     ENG_REGISTER_SCRIPTS(MouseOrbitScript, MouseOrbitScriptGamePlay, lerpcamera);
+    // The loading overlays' spinner.
+    ENG_REGISTER_SCRIPTS(LoadingIndicator);
 }
 
 }  // namespace game

@@ -42,7 +42,10 @@ void FreeModeGameManager::firstFrame() {
     switchCameraFunction();
 }
 
-void FreeModeGameManager::tick() { tickTimer(); }
+void FreeModeGameManager::tick() {
+    if (controlsWaiting_ && cameraLive()) showControls(true);
+    tickTimer();
+}
 
 // --- camera views --------------------------------------------------------------------------------
 
@@ -79,6 +82,8 @@ void FreeModeGameManager::resumeFunction() {
 }
 
 void FreeModeGameManager::showControls(bool on) {
+    controlsWaiting_ = on && !cameraLive();
+    if (controlsWaiting_) return;
     showPanel(controls, on);
     for (const auto& more : moreControls)
         if (eng::GameObject* o = more.get()) o->setActive(on);
@@ -135,11 +140,17 @@ void FreeModeGameManager::failed(const std::string& why) {
 
 // --- level timer ---------------------------------------------------------------------------------
 
+bool FreeModeGameManager::cameraLive() const {
+    return !smoothFollowScript || smoothFollowScript->gameObject().activeInHierarchy();
+}
+
+bool FreeModeGameManager::playerDrives() const {
+    // Not behind the objective, the pause panel, an intro or an ending.
+    return objectiveClosed_ && !leaving_ && !controlsWaiting_ && (!controls || controls->activeInHierarchy()) && cameraLive();
+}
+
 void FreeModeGameManager::tickTimer() {
-    if (timeLimit <= 0 || timedOut_) return;
-    // Counts while the player drives: not behind the objective, the pause panel or an ending.
-    const bool driving = controls ? controls->activeInHierarchy() : objectiveClosed_ && !leaving_;
-    if (!driving) return;
+    if (timeLimit <= 0 || timedOut_ || !playerDrives()) return;
     timeLeft = std::max(0.0f, timeLeft - deltaTime());
     showTimeLeft();
     if (timeLeft > 0) return;

@@ -17,8 +17,10 @@
 //   - "Level" outside 1-20 loads level 1 (see levelToLoad).
 //
 // Additions of this game: an optional time limit (`timeLimit`, shown in `timeLeftText`, calls
-// TimeOver when it runs out; it counts only while the driving controls show), the end-of-game
-// button of the last level (`EndGame`), and `failed`, the reason of a failed level for the log.
+// TimeOver when it runs out; it counts only while the player drives, see playerDrives), the
+// end-of-game button of the last level (`EndGame`), and `failed`, the reason of a failed level
+// for the log. While an intro has the gameplay camera off (the helicopter's), the controls
+// wait for it to come back before they show: nobody can drive through the intro's cameras.
 #include <string>
 #include <vector>
 
@@ -105,6 +107,9 @@ public:
     /// Shows or hides the driving controls (`controls` and `moreControls`).
     void showControls(bool on);
     bool completed() const { return completed_; }
+    /// The player has the car: the objective is accepted, the driving controls show, the
+    /// gameplay camera is on (no intro holds the level) and the level is not being left.
+    bool playerDrives() const;
 
     static void describe(eng::TypeBuilder<FreeModeGameManager>& t);
 
@@ -126,6 +131,7 @@ private:
     void loadFailed();
     void freezeCar();
     void tickTimer();
+    bool cameraLive() const;
     void showTimeLeft();
 
     PanelSet panels_;
@@ -133,6 +139,7 @@ private:
     bool completed_ = false;     // the level-complete panel has shown
     bool timedOut_ = false;
     bool objectiveClosed_ = false;
+    bool controlsWaiting_ = false;  // shown once the gameplay camera is back
     float scaleBeforeLeaving_ = 1;
     uint32_t carConstraintsBefore_ = 0;
     eng::Ref<eng::RigidBody> frozenCar_;

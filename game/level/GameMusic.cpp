@@ -17,8 +17,21 @@ void GameMusic::firstFrame() {
     base_ = m.volume;
     m.music = true;
     m.loop = true;
-    if (!m.isPlaying()) m.play();
     lastTick_ = time().realNow;
+    loopAt_ = lastTick_;
+    if (eng::AudioSource* sting = intro.get()) {
+        sting->music = true;
+        sting->loop = false;
+        sting->play();
+        loopAt_ += introSeconds;
+    }
+    startLoopWhenDue();
+}
+
+void GameMusic::startLoopWhenDue() {
+    if (loopAt_ < 0 || time().realNow < loopAt_) return;
+    loopAt_ = -1;
+    if (!music->isPlaying()) music->play();
 }
 
 bool GameMusic::ducked() const {
@@ -30,6 +43,7 @@ bool GameMusic::ducked() const {
 
 void GameMusic::tick() {
     eng::OperationScope op;
+    startLoopWhenDue();
     const double now = time().realNow;
     const float dt = static_cast<float>(now - lastTick_);
     lastTick_ = now;
@@ -40,7 +54,7 @@ void GameMusic::tick() {
 }
 
 void GameMusic::describe(eng::TypeBuilder<GameMusic>& t) {
-    ENG_FIELDS(t, music, duckWhile, duckTo, fadeRate);
+    ENG_FIELDS(t, music, duckWhile, duckTo, fadeRate, intro, introSeconds);
 }
 
 }  // namespace game

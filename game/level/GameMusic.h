@@ -3,7 +3,8 @@
 // music volume (the settings, applied when the scene starts). While any of `duckWhile` shows
 // (the level-complete panel, the crash panel) the music sinks to `duckTo` of its volume, so
 // the result's own sounds come through, and rises again afterwards. It fades on real time:
-// those panels slow the game a hundredfold.
+// those panels slow the game a hundredfold. A scene may open on a sting (`intro`, in the music
+// group too): the loop then starts `introSeconds` of real time later.
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -20,6 +21,10 @@ public:
     float duckTo = 0.25f;
     /// Share of the volume the duck moves a second.
     float fadeRate = 2.5f;
+    /// Played once as the scene starts, before the loop (none when not set).
+    eng::Ref<eng::AudioSource> intro;
+    /// Real seconds from the intro's start to the loop's.
+    float introSeconds = 0;
 
     void firstFrame() override;
     void tick() override;
@@ -31,9 +36,11 @@ public:
 
 private:
     bool ducked() const;
+    void startLoopWhenDue();
     float base_ = 1;
     float level_ = 1;
     double lastTick_ = -1;
+    double loopAt_ = -1;  // real time the loop is due; -1 once it plays
 };
 
 }  // namespace game

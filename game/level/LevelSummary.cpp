@@ -6,6 +6,8 @@
 
 #include "game/level/FreeModeGameManager.h"
 #include "game/state/contract.h"
+#include "game/state/keys.h"
+#include "game/taxi/FareMeter.h"
 #include "game/taxi/HudCameraScript.h"
 
 namespace game {
@@ -17,11 +19,11 @@ constexpr std::string_view kScoreKeeper = "GetPoints";
 constexpr std::string_view kScoreField = "score";
 }  // namespace
 
-std::string LevelSummary::describeLevel(int fares, int points, double seconds) {
+std::string LevelSummary::describeLevel(int fares, int money, int points, double seconds) {
     const long total = std::lround(std::max(0.0, seconds));
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "Level complete: %d fare%s, %d point%s, %ld:%02ld", fares, fares == 1 ? "" : "s", points,
-                  points == 1 ? "" : "s", total / 60, total % 60);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%d fare%s, %s, %d point%s, %ld:%02ld", fares, fares == 1 ? "" : "s",
+                  FareMeter::money(money).c_str(), points, points == 1 ? "" : "s", total / 60, total % 60);
     return buf;
 }
 
@@ -33,6 +35,7 @@ void LevelSummary::firstFrame() {
         if (eng::GameObject* card = p->findChild("Card").get())
             if (eng::GameObject* line = card->findChild("Summary").get()) summaryText = line->getComponent<eng::Text>();
     startedAt_ = time().now;
+    earningAtStart_ = prefs().getInt(keys::Earning);
 }
 
 int LevelSummary::fares() const {
@@ -59,7 +62,7 @@ void LevelSummary::tick() {
     }
     if (written_) return;
     written_ = true;
-    summaryText->text = describeLevel(fares(), points(), time().now - startedAt_);
+    summaryText->text = describeLevel(fares(), prefs().getInt(keys::Earning) - earningAtStart_, points(), time().now - startedAt_);
 }
 
 void LevelSummary::describe(eng::TypeBuilder<LevelSummary>& t) { ENG_FIELDS(t, panel, summaryText, taxi); }

@@ -1,7 +1,8 @@
 #pragma once
-// The line on the level-complete panel that sums the level up:
-// "Level complete: 3 fares, 120 points, 2:05" (fares delivered, the score of pickups and
-// props, game time from the start of the level to the panel). Written when the panel shows.
+// The line on the level-complete panel that sums the level up: "3 fares, $300, 120 points,
+// 2:05" (fares delivered, the fare money they brought, the score of pickups and props, game
+// time from the start of the level to the panel). Written when the panel shows; the panel's
+// own header already says the level is complete, and the HUD's readouts are cleared behind it.
 #include "engine/runtime/script.h"
 #include "engine/ui/widgets.h"
 
@@ -20,8 +21,8 @@ public:
     void firstFrame() override;
     void tick() override;
 
-    /// "Level complete: 1 fare, 0 points, 0:42".
-    static std::string describeLevel(int fares, int points, double seconds);
+    /// "1 fare, $100, 0 points, 0:42".
+    static std::string describeLevel(int fares, int money, int points, double seconds);
 
     static void describe(eng::TypeBuilder<LevelSummary>& t);
 
@@ -29,6 +30,7 @@ private:
     int fares() const;
     int points() const;
     double startedAt_ = 0;
+    int earningAtStart_ = 0;
     bool written_ = false;
 };
 

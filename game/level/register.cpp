@@ -9,6 +9,7 @@
 #include "game/level/GameCompleted.h"
 #include "game/level/GameMusic.h"
 #include "game/level/GameOver.h"
+#include "game/level/HudVeil.h"
 #include "game/level/LevelSummary.h"
 #include "game/level/StartCameraView.h"
 #include "game/level/LevelUpSound.h"
@@ -23,6 +24,8 @@ void registerLevelScripts() {
                          DestroyTimerController, PlayerTriggerController, FinalGameOver, GameCompleted);
     // Pause on focus loss, the scene's music.
     ENG_REGISTER_SCRIPTS(AutoPause, GameMusic, LevelSummary, StartCameraView);
+    // The HUD makes way for the modal panels.
+    ENG_REGISTER_SCRIPTS(HudVeil);
 }
 
 }  // namespace game

@@ -24,30 +24,30 @@ inline constexpr PieceTemplate kPieces[] = {
     {"lamp", "street_lamp"},
     {"wall", "boundary_wall"},
     // The taxi job.
-    {"taxi", "player"},  // the eight vehicles (the saved choice drives), the steering wheel, the pedals
+    {"taxi", "player_city"},  // the eight vehicles (the saved choice drives, each scoring), the wheel, the pedals
     {"group", "passenger_group"},
     {"walker", "walker"},
     {"bystander", "bystander"},
     {"earnings", "ui_earnings"},
     {"taxi hud", "ui_taxi_hud"},
-    {"points hud", ""},     // the living city's score pops under "Hud Camera"
-    {"city effects", ""},   // what the player's GetPoints shows and clones
+    {"points hud", "ui_points"},         // the living city's score pops under "Hud Camera"
+    {"city effects", "city_effects"},    // what the player's GetPoints shows and clones
     // Placements.
     {"barrier", "barrier"},
     {"finish", "level_finish"},
-    {"traffic car", ""},
-    {"hatchback", ""},
-    {"truck", ""},
-    {"signal", ""},
-    {"checkpoints", ""},  // the route holder; its children are "checkpoint" copies
-    {"checkpoint", ""},
-    {"end point", ""},
+    {"traffic car", "traffic_car"},
+    {"hatchback", "traffic_hatchback"},
+    {"truck", "traffic_truck"},
+    {"signal", "traffic_signal"},
+    {"checkpoints", "route_circles"},  // the route holder; its children are "checkpoint" copies
+    {"checkpoint", "checkpoint"},
+    {"end point", "end_point"},
     {"helicopter", "helicopter_intro"},
-    {"prop", ""},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
+    {"prop", "prop_"},  // a prefix: the smashable prop "bench1" is the template prefix + "bench1"
     {"hazard", "level_prop"},
-    {"pickup", ""},
-    {"football", ""},
-    {"bottle", ""},
+    {"pickup", "point_pickup"},
+    {"football", "football"},
+    {"bottle", "bottle"},
     {"pedestrian", "level_pedestrian"},
     {"bollard", "level_bollard"},
     // Level flow: the manager with its panels and buttons (in the last level, the variant whose

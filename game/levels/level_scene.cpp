@@ -691,9 +691,10 @@ private:
     /// Where a traffic loop's cars keep to: the right-hand lane, half a lane from the middle.
     float laneOffset(Cell c) const { return halfRoad(c) * 0.5f; }
 
-    /// Each loop: a waypoint in the right-hand lane at every corner, a "signal" just past it on
-    /// the lane (past the turn at a corner, so cars do not cut it), and its cars spread along the
-    /// loop, each heading for the corner ahead of it.
+    /// Each loop: a waypoint in the right-hand lane at every corner, a "signal" on the lane (at a
+    /// corner 1.5 m past the turn: a car then turns within its own lane, neither cutting the corner
+    /// nor swinging over the middle), and its cars spread along the loop, each heading for the
+    /// corner ahead of it.
     void traffic() {
         if (l_.traffic.empty() || templateOf("traffic car").empty() || templateOf("signal").empty()) return;
         static const Rgb paints[] = {{0.15f, 0.4f, 0.9f}, {0.9f, 0.2f, 0.15f}, {0.95f, 0.95f, 0.95f}, {0.2f, 0.7f, 0.3f},
@@ -718,13 +719,14 @@ private:
                 const bool straight = glm::dot(in, out) > 0.99f;
                 points[i] = centre(loop.corners[i].cell) + right * o + (straight ? eng::Vec2(0) : rightOut * o);
                 waypoints.push_back({{"name", "Waypoint " + std::to_string(i)}, {"position", vec(points[i].x, 0, points[i].y)}});
-                const eng::Vec2 sig = points[i] + (straight ? eng::Vec2(0) : in * 3.7f);
+                const eng::Vec2 sig = points[i] + (straight ? eng::Vec2(0) : in * 1.5f);
                 Json signal = copy("signal", loopName + " Signal " + std::to_string(i));
                 signal["position"] = vec(sig.x, 0, sig.y);
                 signals.push_back(std::move(signal));
             }
             loops.push_back({{"name", loopName}, {"children", std::move(waypoints)}});
-            // The cars, evenly along the loop, none on top of the taxi's start.
+            // The cars, evenly along the loop, none on top of the taxi's start nor on a turn (a
+            // car placed on its corner would turn on the spot there, over the street's middle).
             std::vector<float> legs(n);
             float total = 0;
             for (size_t i = 0; i < n; ++i) total += legs[i] = glm::distance(points[i], points[(i + 1) % n]);
@@ -736,7 +738,7 @@ private:
                     float rest = std::fmod(s, total);
                     for (leg = 0; leg + 1 < n && rest > legs[leg]; ++leg) rest -= legs[leg];
                     at = points[leg] + dirs[leg] * rest;
-                    if (glm::distance(at, taxiAt()) > 15) break;
+                    if (glm::distance(at, taxiAt()) > 15 && legs[leg] - rest > 6) break;
                     s += 12;
                 }
                 const bool truck = loop.trucks && c % 2 == 1 && !templateOf("truck").empty();

@@ -16,7 +16,9 @@ struct Settings {
     bool vibration = true;
     Steering steering = Steering::Wheel;
     int sensitivity = 100;  // percent of the normal steering speed, 50..200
-    int cameraView = 0;     // 0..kCameraViews-1
+    // 0..kCameraViews-1, steps of the level's view cycle; the third view, low behind the taxi,
+    // shows the road ahead where the level's opening view looks down on the roof.
+    int cameraView = 2;
 
     static Settings load(eng::PrefStore& prefs);
     void save(eng::PrefStore& prefs) const;

@@ -5,6 +5,7 @@
 
 #include "engine/render/components.h"
 #include "engine/ui/layout.h"
+#include "game/level/HudVeil.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
 #include "game/taxi/Passenger.h"
@@ -69,6 +70,8 @@ void HoldRing::tick() {
 void HoldRing::gui() {
     // Paused, or behind a result panel: the panels have the screen.
     if (fill_ < 0 || engine().timeScale() < 0.1f) return;
+    // A panel that clears the HUD (the loading overlay of a restart, say) clears the ring too.
+    if (const HudVeil* veil = getComponent<HudVeil>().get(); veil && veil->veiled()) return;
     eng::OperationScope op;
     const eng::GameObject* cam = findWithTag(tags::MainCamera).get();
     const eng::Camera* camera = cam ? cam->getComponent<eng::Camera>().get() : nullptr;

@@ -6,6 +6,8 @@
 
 #include "engine/ui/layout.h"
 #include "game/state/contract.h"
+#include "game/taxi/arrow.h"
+#include "game/taxi/arrow1.h"
 
 namespace game {
 
@@ -25,6 +27,22 @@ eng::Vec4 goalColour(TaxiGuide::Goal g) {
         case TaxiGuide::Goal::None: break;
     }
     return {1, 1, 1, 0};
+}
+
+/// The first object at or under `o` that carries a T.
+template <class T>
+eng::GameObject* withScript(eng::GameObject& o) {
+    if (o.getComponent<T>()) return &o;
+    for (eng::GameObject* c : o.children())
+        if (eng::GameObject* found = withScript<T>(*c)) return found;
+    return nullptr;
+}
+
+/// Shows or hides an arrow's models (its children), leaving the arrow's own object and script be.
+void showModels(eng::GameObject* arrowObject, bool on) {
+    if (!arrowObject) return;
+    for (eng::GameObject* c : arrowObject->children())
+        if (c->activeSelf() != on) c->setActive(on);
 }
 
 /// The nearest of `candidates` to `from` on the ground.
@@ -53,6 +71,10 @@ std::string TaxiGuide::describeGoal(Goal goal, float metres) {
 
 void TaxiGuide::firstFrame() {
     if (!taxi) taxi = find(names::PlayerCar);
+    if (eng::GameObject* car = taxi.get()) {
+        routeArrow_ = withScript<arrow>(*car);
+        endArrow_ = withScript<arrow1>(*car);
+    }
     if (!nextStop)
         if (eng::GameObject* route = findWithTag(tags::Circle).get()) nextStop = &scene().createObject("Next Stop", route);
     router_.emplace(RoadRouter::fromScene(scene()));
@@ -72,6 +94,7 @@ void TaxiGuide::tick() {
     eng::OperationScope op;
     chooseTarget();
     placeNextStop();
+    choosePointer();
     if (distanceText) {
         distanceText->text = describeGoal(goal_, distance_);
         // The label takes the target's colour, lightened to stay readable on its dark panel.
@@ -112,6 +135,25 @@ void TaxiGuide::placeNextStop() {
     if (marker->activeSelf() != (target_ != nullptr)) marker->setActive(target_ != nullptr);
 }
 
+void TaxiGuide::choosePointer() {
+    // With no stop to go to, both arrows do as they always did (the route's checkpoints, the end).
+    bool route = true;
+    if (target_ && taxi) {
+        const eng::Vec2 to = flat(target_->position()) - flat(taxi->position());
+        const eng::Vec2 heading = flat(taxi->forward());
+        const float length = glm::length(to), headingLength = glm::length(heading);
+        const float cosine = length > 1e-3f && headingLength > 1e-3f ? glm::dot(to, heading) / (length * headingLength) : 1;
+        // A little slack on the way out, so that the arrow does not flicker at the edge.
+        const float slack = routeShown_ ? 0 : 3;
+        const bool ahead = cosine > std::cos(glm::radians(aheadDegrees + slack));
+        route = !(ahead && distance_ < nearMetres + slack);
+    }
+    routeShown_ = route;
+    endShown_ = target_ == nullptr;
+    showModels(routeArrow_.get(), routeShown_);
+    showModels(endArrow_.get(), endShown_);
+}
+
 void TaxiGuide::planRoute() {
     routePlannedAt_ = time().realNow;
     route_ = {};
@@ -128,6 +170,7 @@ eng::Vec2 TaxiGuide::toMap(const eng::Vec3& world, const eng::Rect& frame) const
 void TaxiGuide::gui() {
     // Paused, or behind a result panel (the game slowed a hundredfold): the panels have the screen.
     if (!showMap || !taxi || engine().timeScale() < kPanelTimeScale) return;
+    if (distanceText && !distanceText->isLive()) return;  // a panel cleared the HUD: the map goes with its label
     eng::OperationScope op;
     drawMap();
 }
@@ -187,7 +230,7 @@ void TaxiGuide::drawMap() {
 }
 
 void TaxiGuide::describe(eng::TypeBuilder<TaxiGuide>& t) {
-    ENG_FIELDS(t, distanceText, taxi, mapSize, mapMargin, showMap, nextStop);
+    ENG_FIELDS(t, distanceText, taxi, mapSize, mapMargin, showMap, nextStop, nearMetres, aheadDegrees);
 }
 
 }  // namespace game

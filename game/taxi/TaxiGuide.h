@@ -8,6 +8,12 @@
 // The route arrow faces the target too: the guide keeps a marker, "Next Stop", as the last
 // child of the route's holder (tagged "circle"), on the target while there is one, and the
 // arrow turns to the last active child there. Label, map and arrow always agree.
+//
+// One pointer at a time: the route arrow on the road ahead is the taxi's pointer, and the
+// end-point arrow over the roof (which points at the finish whatever the job) is hidden while
+// the guide has a target. Once the stop is close ahead its own ring and arrow are in plain
+// view, so the route arrow gives way to them. Both arrows keep turning as before; only their
+// models are switched off. The map goes with the label: hidden while a panel clears the HUD.
 #include <optional>
 
 #include "engine/runtime/script.h"
@@ -30,12 +36,19 @@ public:
     bool showMap = true;
     /// The route arrow's marker on the target; made under the object tagged "circle" if unset.
     eng::Ref<eng::GameObject> nextStop;
+    /// Metres inside which a stop ahead (within `aheadDegrees` of the taxi's heading) is left
+    /// to its own marker, and the route arrow hides.
+    float nearMetres = 20;
+    float aheadDegrees = 50;
 
     void firstFrame() override;
     void tick() override;
     void gui() override;
 
     Goal goal() const { return goal_; }
+    /// Whether the route arrow on the road and the end-point arrow over the roof show now.
+    bool routeArrowShown() const { return routeShown_; }
+    bool endArrowShown() const { return endShown_; }
     eng::GameObject* target() const { return target_.get(); }
     /// Metres on the ground from the taxi to the target (0 without one).
     float distance() const { return distance_; }
@@ -47,6 +60,7 @@ public:
 private:
     void chooseTarget();
     void placeNextStop();
+    void choosePointer();
     void planRoute();
     void drawMap();
     eng::Vec2 toMap(const eng::Vec3& world, const eng::Rect& frame) const;
@@ -58,6 +72,8 @@ private:
     RoadRoute route_;
     double routePlannedAt_ = -1;
     eng::Vec2 worldMin_{0}, worldSpan_{1};
+    eng::Ref<eng::GameObject> routeArrow_, endArrow_;  // the taxi's two arrows
+    bool routeShown_ = true, endShown_ = true;
 };
 
 }  // namespace game

@@ -32,46 +32,6 @@ bool reached(const eng::GameObject& group) {
     return !p || p->isReached;
 }
 
-/// A car's footprint on the ground: centre, heading and half extents.
-struct Footprint {
-    eng::Vec2 centre{0}, along{0, 1}, across{1, 0};
-    float halfLength = 0, halfWidth = 0;
-};
-
-eng::Vec2 flat2(const eng::Vec3& v) { return {v.x, v.z}; }
-
-/// The first solid box of `o` or its children: a car's chassis.
-const eng::BoxCollider* chassisOf(const eng::GameObject& o) {
-    if (const auto* box = o.getComponent<eng::BoxCollider>().get(); box && !box->isTrigger()) return box;
-    for (const eng::GameObject* c : o.children())
-        if (const eng::BoxCollider* box = chassisOf(*c)) return box;
-    return nullptr;
-}
-
-Footprint footprintOf(const eng::GameObject& o, float margin) {
-    Footprint f;
-    f.centre = flat2(o.position());
-    const eng::Vec2 fwd = flat2(o.forward());
-    f.along = glm::dot(fwd, fwd) > 1e-8f ? glm::normalize(fwd) : eng::Vec2(0, 1);
-    f.across = {f.along.y, -f.along.x};
-    eng::Vec3 size{1.8f, 1.4f, 4.4f};
-    if (const eng::BoxCollider* box = chassisOf(o)) size = box->size * box->gameObject().lossyScale();
-    f.halfLength = size.z / 2 + margin;
-    f.halfWidth = size.x / 2 + margin;
-    return f;
-}
-
-/// Separating axes of two rectangles on the ground.
-bool overlap(const Footprint& a, const Footprint& b) {
-    const eng::Vec2 d = b.centre - a.centre;
-    for (const eng::Vec2& axis : {a.along, a.across, b.along, b.across}) {
-        const float ra = a.halfLength * std::fabs(glm::dot(a.along, axis)) + a.halfWidth * std::fabs(glm::dot(a.across, axis));
-        const float rb = b.halfLength * std::fabs(glm::dot(b.along, axis)) + b.halfWidth * std::fabs(glm::dot(b.across, axis));
-        if (std::fabs(glm::dot(d, axis)) > ra + rb) return false;
-    }
-    return true;
-}
-
 bool delivered(const eng::GameObject& group) {
     const Passenger* p = group.getComponent<Passenger>().get();
     return p && p->isReached;
@@ -143,10 +103,15 @@ std::vector<eng::GameObject*> LevelAutopilot::groups() const {
 
 void LevelAutopilot::tick() {
     if (!watchLevel()) return;
+    watchTraffic();
+    if (backingUp()) return;
     yieldToTraffic();
     switch (step_) {
         case Step::Choose:
-            choose();
+            // As a player: not before the car is the player's (an intro may hold the level).
+            if (const FreeModeGameManager* manager = FreeModeGameManager::instance.get();
+                !manager || manager->playerDrives() || time().now - since_ > kControlWait)
+                choose();
             break;
         case Step::ToPickup:
         case Step::ToDrop:
@@ -225,12 +190,25 @@ void LevelAutopilot::choose() {
 void LevelAutopilot::driveTo(eng::GameObject& marker, Step next) {
     marker_ = &marker;
     const RoadRoute r = router_->plan(self().position(), self().forward(), marker.position());
-    pilot().setRoute(r.found ? keepRight(r.points) : std::vector<eng::Vec3>{marker.position()});
+    follow(r, marker.position());
     eng::log().info(kTag, "to \"{}\" ({:.0f} m)", marker.path(), r.length);
     step_ = next;
     since_ = time().now;
     bestRemaining_ = std::numeric_limits<float>::max();
     replans_ = 0;
+    backUps_ = 0;
+}
+
+void LevelAutopilot::follow(const RoadRoute& r, const eng::Vec3& target) {
+    pilot().setRoute(r.found ? keepRight(r.points) : std::vector<eng::Vec3>{target});
+    routeLeg_ = 0;
+}
+
+void LevelAutopilot::replan() {
+    if (eng::GameObject* marker = marker_.get())
+        follow(router_->plan(self().position(), self().forward(), marker->position()), marker->position());
+    since_ = time().now;
+    bestRemaining_ = std::numeric_limits<float>::max();
 }
 
 void LevelAutopilot::watchProgress() {
@@ -248,7 +226,8 @@ void LevelAutopilot::watchProgress() {
     }
     const bool stalled = time().now - since_ > kStallSeconds;
     if (!stalled && !pilot().arrived()) return;
-    if (++replans_ > kMaxReplans) {
+    // A fare on board is never given up: every other stop stays hidden until it is delivered.
+    if (++replans_ > kMaxReplans && step_ != Step::ToDrop) {
         if (step_ == Step::ToFinish) {
             eng::log().warn(kTag, "cannot get into the finish \"{}\"; parking", marker->path());
             park();
@@ -262,10 +241,9 @@ void LevelAutopilot::watchProgress() {
     const eng::Vec3 at = self().position();
     eng::log().info(kTag, "{} at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m to go: planning again",
                     stalled ? "stalled" : "stopped short", at.x, at.y, at.z, remaining);
-    const RoadRoute r = router_->plan(at, self().forward(), marker->position());
-    pilot().setRoute(r.found ? keepRight(r.points) : std::vector<eng::Vec3>{marker->position()});
-    since_ = time().now;
-    bestRemaining_ = std::numeric_limits<float>::max();
+    // Stuck against something (a car, a kerb): off it first.
+    if (stalled) backUp(kBackUp / 2);
+    else replan();
 }
 
 bool LevelAutopilot::held() const {
@@ -335,120 +313,6 @@ bool LevelAutopilot::watchLevel() {
         return false;
     }
     return true;
-}
-
-// --- traffic ---------------------------------------------------------------------------------
-
-std::vector<eng::Vec3> LevelAutopilot::keepRight(std::vector<eng::Vec3> points) const {
-    if (traffic_.empty() || points.size() < 2) return points;
-    const std::vector<eng::Vec3> middle = points;
-    auto rightOf = [](eng::Vec3 d) {
-        d.y = 0;
-        const float l = glm::length(d);
-        return l > 1e-4f ? eng::Vec3(d.z, 0, -d.x) / l : eng::Vec3(0);
-    };
-    auto onTrafficStreet = [this](const eng::Vec3& p) {
-        const eng::Vec2 q = flat2(p);
-        for (const auto& [a, b] : trafficLanes_) {
-            const eng::Vec2 ab = b - a;
-            const float t = glm::dot(ab, ab) > 1e-6f ? std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0;
-            if (glm::distance(q, a + ab * t) < kTrafficStreet) return true;
-        }
-        return false;
-    };
-    // Every point but the target (which the level placed) moves right of the way through it.
-    for (size_t i = 0; i + 1 < middle.size(); ++i) {
-        if (!onTrafficStreet(middle[i])) continue;
-        const eng::Vec3 before = i == 0 ? self().position() : middle[i - 1];
-        const eng::Vec3 in = rightOf(middle[i] - before), out = rightOf(middle[i + 1] - middle[i]);
-        // Left turns keep the crossing's middle: from the right lane they would swing wide.
-        const eng::Vec3 ahead = middle[i + 1] - middle[i];
-        if (glm::dot(in, out) < kStraightCos && glm::dot(ahead, in) < 0) continue;
-        eng::Vec3 side = in + out;
-        const float l = glm::length(side);
-        if (l < 1e-3f) continue;
-        side /= l;
-        const float cosHalf = std::max(glm::dot(side, glm::length(out) > 0 ? out : in), 0.5f);
-        points[i] = middle[i] + side * (kLaneOffset / cosHalf);
-    }
-    return points;
-}
-
-void LevelAutopilot::findTraffic() {
-    traffic_.clear();
-    trafficLanes_.clear();
-    for (std::string_view tag : {tags::TrafficCar, tags::Truck})
-        for (eng::GameObject* o : scene().findAllWithTag(tag)) {
-            // The taxi's own brake zone carries a traffic tag too.
-            bool own = false;
-            for (const eng::GameObject* a = o; a && !own; a = a->parentPtr()) own = a == &self();
-            const eng::RigidBody* body = o->getComponent<eng::RigidBody>().get();
-            if (own || !body || !body->isKinematic()) continue;
-            traffic_.push_back({o, o->position(), 0});
-            if (const auto* driver = o->getComponent<TrafficDriver>().get())
-                for (size_t i = 0; i < driver->waypoints.size(); ++i) {
-                    const eng::GameObject* a = driver->waypoints[i].get();
-                    const eng::GameObject* b = driver->waypoints[(i + 1) % driver->waypoints.size()].get();
-                    if (a && b) trafficLanes_.emplace_back(flat2(a->position()), flat2(b->position()));
-                }
-        }
-    if (!traffic_.empty()) eng::log().info(kTag, "{} traffic cars to watch", traffic_.size());
-}
-
-void LevelAutopilot::yieldToTraffic() {
-    eng::Autopilot& a = pilot();
-    a.speedCap = 1e9f;
-    const bool moving = step_ == Step::ToPickup || step_ == Step::ToDrop || step_ == Step::ToFinish;
-    const float cap = trafficSpeedCap();
-    if (!(cap < 1e9f) || !moving || !a.isDriving()) {
-        yieldingSince_ = -1;
-        return;
-    }
-    const double now = time().now;
-    if (yieldingSince_ < 0) yieldingSince_ = now;
-    const double waited = now - yieldingSince_;
-    if (waited > kMaxYield) {
-        // Waited long enough (a car that waits for the taxi in turn): drive on for a while.
-        if (waited > kMaxYield + kGoOn) yieldingSince_ = now;
-        return;
-    }
-    a.speedCap = cap;
-    since_ = now;  // waiting for traffic is not being stuck
-}
-
-float LevelAutopilot::trafficSpeedCap() {
-    const float dt = deltaTime();
-    const Footprint taxi = footprintOf(self(), 0.4f);
-    const eng::CarController* car = self().getComponent<eng::CarController>().get();
-    const float taxiSpeed = std::max(car ? car->forwardSpeed() : 0.0f, 5.0f);
-    // Kept clear ahead of the taxi when it drives on: a second's worth of road, as drivers do.
-    const float headway = kHeadwaySeconds * taxiSpeed;
-    float cap = 1e9f;
-    for (TrafficCar& t : traffic_) {
-        eng::GameObject* o = t.car.get();
-        if (!o) continue;
-        const eng::Vec3 now = o->position();
-        if (dt > 0) t.speed = glm::dot(now - t.last, o->forward()) / dt;
-        t.last = now;
-        if (!o->activeInHierarchy() || glm::distance(flat2(now), taxi.centre) > 40) continue;
-        Footprint other = footprintOf(*o, 0.3f);
-        const eng::Vec2 start = other.centre;
-        bool ifGo = false, ifStop = false;
-        for (float s = 0; s <= kTrafficHorizon + 1e-3f; s += 0.25f) {
-            other.centre = start + other.along * (t.speed * s);
-            Footprint ahead = taxi;
-            ahead.halfLength += headway / 2;
-            ahead.centre = taxi.centre + taxi.along * (taxiSpeed * s + headway / 2);
-            ifGo = ifGo || overlap(ahead, other);
-            ifStop = ifStop || overlap(taxi, other);
-        }
-        // Waiting only helps when the car would pass a taxi that stands still. A car going the
-        // same way is followed at its own pace; one crossing or coming is waited for.
-        if (!ifGo || ifStop) continue;
-        const bool sameWay = glm::dot(other.along, taxi.along) > 0.7f;
-        cap = std::min(cap, sameWay ? std::max(t.speed, 0.0f) * 3.6f * 0.9f : 0.0f);
-    }
-    return cap;
 }
 
 }  // namespace game

@@ -31,6 +31,11 @@ public:
     static constexpr double kStallSeconds = 6;
     /// Longest wait for traffic before driving on anyway, and how long it then drives on.
     static constexpr double kMaxYield = 8, kGoOn = 3;
+    /// Longest wait for a standing car in the way before backing out of its sight.
+    static constexpr double kStandingWait = 3;
+    /// How far back the taxi reverses at most, metres, and for how long, seconds.
+    static constexpr float kBackUp = 7;
+    static constexpr double kBackUpTime = 4;
     /// How far ahead in time traffic and the taxi are followed, seconds.
     static constexpr float kTrafficHorizon = 2.5f;
     /// Metres right of the street's middle the taxi keeps to among traffic.
@@ -41,6 +46,8 @@ public:
     /// Seconds of road kept clear ahead of the taxi behind traffic.
     static constexpr float kHeadwaySeconds = 1.0f;
 
+    /// Longest wait for the car to be the player's (the objective, an intro), seconds.
+    static constexpr double kControlWait = 60;
     /// Seconds of game time the finish may take to report the level complete once the car is in.
     static constexpr double kFinishWait = 30;
     /// The driver of the current scene; the runner asks it every frame, so no scene search.
@@ -70,23 +77,60 @@ private:
     void driveToFinish();
     bool watchLevel();
 
-    // Traffic: the taxi waits while a traffic car is about to cross its path ahead, unless
-    // standing still would not keep it out of the car's way.
+    // Traffic (level_autopilot_traffic.cpp). The taxi is predicted along its route, each car
+    // straight along its heading. A moving car that would hit the moving taxi but not a standing
+    // one is waited for (or followed, going the same way). A standing car in the taxi's way is
+    // waited for; one that stands because it sees the taxi (traffic brakes for the taxi's "Truck"
+    // zone) never moves while the taxi is there, so the taxi backs out of its sight.
     struct TrafficCar {
         eng::Ref<eng::GameObject> car;
         eng::Vec3 last{0};
-        float speed = 0;  // metres per second along its heading, as seen from frame to frame
+        float speed = 0;            // metres per second along its heading, as seen from frame to frame
+        double standingSince = -1;  // game time it stopped; -1 while it moves
     };
+    /// Where the taxi will be `ahead` metres along its route, and which way it will face.
+    struct Pose {
+        eng::Vec2 at{0}, dir{0, 1};
+    };
+    Pose alongRoute(float ahead) const;
+    /// Finds where along its route the taxi is (once a frame, before alongRoute).
+    void locateOnRoute();
+    /// Hands the engine's Autopilot a route (kept right on streets with traffic).
+    void follow(const RoadRoute& r, const eng::Vec3& target);
+    /// Plans from where the taxi stands to the current marker again.
+    void replan();
     /// On streets where traffic runs the taxi keeps to the right half, where the stops are, so
     /// that oncoming traffic passes it; elsewhere it keeps the middle.
     std::vector<eng::Vec3> keepRight(std::vector<eng::Vec3> points) const;
     void findTraffic();
+    /// Follows each car's speed and since when it stands; every frame.
+    void watchTraffic();
     void yieldToTraffic();
-    /// The speed (km/h) the taxi may drive at for the traffic around it; huge when free.
+    /// The speed (km/h) the taxi may drive at for the traffic around it; huge when free. Sets
+    /// `boxedIn_` when a standing car in the way waits for the taxi.
     float trafficSpeedCap();
+    /// Whether `car`'s look-ahead rays reach the taxi's brake zone.
+    bool seesTaxi(const eng::GameObject& car) const;
+    bool seenByStandingTraffic() const;
+    /// Reverses up to `metres` straight back (out of a standing car's sight, or off what the
+    /// taxi is stuck against), then plans again.
+    void backUp(float metres);
+    /// While backing up: drives the car; false once done (or never begun).
+    bool backingUp();
     std::vector<TrafficCar> traffic_;
     std::vector<std::pair<eng::Vec2, eng::Vec2>> trafficLanes_;  // legs of the traffic's circuits
+    eng::Ref<eng::GameObject> brakeZone_;                        // the taxi's own "Truck" zone
     double yieldingSince_ = -1;
+    bool boxedIn_ = false;
+    size_t routeLeg_ = 0;      // the route leg the taxi is on
+    eng::Vec2 routeAt_{0};     // the nearest point of that leg
+    struct Reverse {
+        bool on = false;
+        eng::Vec3 from{0};
+        float metres = 0;
+        double since = 0;
+    } reverse_;
+    int backUps_ = 0;  // in this leg
 
     std::optional<RoadRouter> router_;
     Step step_ = Step::Choose;

@@ -226,7 +226,7 @@ def level_panel():
         obj("Row", [el("UIElement" if False else "Image", (0, 0.5), (0, 0.5), (0, 0), (row_w, CARD_H + 40),
                        picture="white", color=[0, 0, 0, 0])], buttons),
         icon_button("Back", "arrow_left", RED, [bind(ls, "Levelselection", "BackButton")], (56, -56), (0, 1), size=72),
-        obj("Unlock Next", [el("Button", (1, 0), (1, 0), (-20, 24), (220, 56), picture="btn_glossy", color=BLUE,
+        obj("Unlock Next", [el("Button", (1, 0), (1, 0), (-20, 20), (230, 66), picture="btn_glossy", color=BLUE,
                                label="UNLOCK NEXT", labelColor=WHITE, fontSize=20,
                                onClick=[bind("UI/Level Selection Panel/Unlock Next", "PanelSwitch", "Switch")]),
                             {"type": "PanelSwitch", "show": ["UI/Dialogs/Unlock Offer"]}],
@@ -253,11 +253,11 @@ def garage_panel():
         bar("Acceleration", "0-100 KM/H", -92),
         bar("Handling", "HANDLING", -142),
     ], active=False)
-    cash = obj("Cash", [el("Image", (1, 1), (1, 1), (-16, -16), (210, 60), picture="dialog", color=[0.06, 0.1, 0.2, 0.85])], [
+    cash = obj("Cash", [el("Image", (1, 1), (1, 1), (-16, -16), (240, 72), picture="dialog", color=[0.06, 0.1, 0.2, 0.85])], [
         obj("Coin", [el("Image", (0, 0.5), (0, 0.5), (8, 0), (44, 44), picture="dollar")]),
         text("Amount", " $ 0", 26, (56, 0), (100, 40), anchor=(0, 0.5), pivot=(0, 0.5), color=YELLOW, align=0),
-        icon_button("Earn", "icon_video", GREEN, [bind(vs, "VehicleSelection", "RewardedAdDiaglogue")], (-30, 0),
-                    (1, 0.5), size=48),
+        icon_button("Earn", "icon_video", GREEN, [bind(vs, "VehicleSelection", "RewardedAdDiaglogue")], (-38, 0),
+                    (1, 0.5), size=64),
     ])
     return obj("Garage Panel", [nav("./Next", "./Back")], [
         text("Vehicle Name", "", 36, (0, -40), (420, 50), anchor=(0.5, 1), color=WHITE),
@@ -338,12 +338,17 @@ def dialogs():
 
 
 def loading(name, with_bar):
+    # Nearly opaque, so that no label of the screen below shows through the overlay's own; the
+    # bar fills as the wait goes, and an overlay without one turns a spinner instead.
     kids = [text("Label", "LOADING...", 34, (0, 30), (400, 50), color=YELLOW)]
+    components = [full(picture="white", color=[0.03, 0.05, 0.12, 0.97])]
     if with_bar:
         kids.append(obj("Bar", [el("Slider", (0.5, 0.5), None, (0, -30), (420, 30), minValue=0, maxValue=120,
                                    wholeNumbers=True, interactable=False, trackColor=[1, 1, 1, 0.2], fillColor=YELLOW,
                                    handleColor=[1, 1, 1, 0])]))
-    return obj(name, [full(picture="white", color=[0.03, 0.05, 0.12, 0.8])], kids, active=False)
+    else:
+        components.append({"type": "LoadingIndicator", "offset": [0, -34]})
+    return obj(name, components, kids, active=False)
 
 
 def video_ad():

@@ -43,9 +43,10 @@
     frame: 0,
     firstFrameMs: null, // ms from the navigation's start to the first frame drawn
     fps: 0,             // frames a second over the last second
+    gameMs: 0,          // ms of the game's own work a frame (update and GL calls), over the last second
     failed: null,
   };
-  let fpsFrom = 0, fpsFrames = 0;
+  let fpsFrom = 0, fpsFrames = 0, fpsGameMs = 0;
 
   window.taxi = {
     /// The command line the query gave.
@@ -90,7 +91,7 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
     },
-    onTaxiFrame(frame) {
+    onTaxiFrame(frame, gameMs) {
       const now = performance.now();
       state.frame = frame;
       if (state.firstFrameMs === null) {
@@ -102,10 +103,13 @@
         readyResolve(state);
       }
       ++fpsFrames;
+      fpsGameMs += gameMs;
       if (now - fpsFrom >= 1000) {
         state.fps = Math.round((1000 * fpsFrames / (now - fpsFrom)) * 10) / 10;
+        state.gameMs = Math.round((fpsGameMs / fpsFrames) * 10) / 10;
         fpsFrom = now;
         fpsFrames = 0;
+        fpsGameMs = 0;
       }
     },
     onTaxiFailed(message) {

@@ -37,4 +37,27 @@ TEST(GameMusic, LoopsAsMusicAndSinksWhileAPanelShowsEvenInSlowMotion) {
     EXPECT_NEAR(source.volume, 0.5f, 1e-5f);
 }
 
+TEST(GameMusic, AnIntroStingPlaysFirstAndTheLoopFollowsOnRealTime) {
+    game::registerGameTypes();
+    testing_support::EngineFixture fx;
+    eng::GameObject& o = fx.scene.createObject("Music");
+    eng::AudioSource& loop = o.addComponent<eng::AudioSource>();
+    loop.clip = "music_gameover";
+    eng::AudioSource& sting = fx.scene.createObject("Sting", &o).addComponent<eng::AudioSource>();
+    sting.clip = "gameover_sting";
+    game::GameMusic& music = o.addComponent<game::GameMusic>();
+    music.intro = &sting;
+    music.introSeconds = 2;
+    fx.engine.setTimeScale(0.01f);  // the result screen opens in the level's slow motion
+    fx.frames(2);
+    EXPECT_TRUE(sting.isPlaying());
+    EXPECT_TRUE(sting.music) << "the sting follows the music volume";
+    EXPECT_FALSE(loop.isPlaying());
+    fx.frames(112);  // 1.9 real seconds in
+    EXPECT_FALSE(loop.isPlaying());
+    fx.frames(12);  // 2.1
+    EXPECT_TRUE(loop.isPlaying());
+    EXPECT_TRUE(loop.loop);
+}
+
 }  // namespace

@@ -9,14 +9,14 @@
 namespace {
 
 TEST(LevelSummary, ReadsAsAPlayerSaysIt) {
-    const std::pair<std::tuple<int, int, double>, const char*> cases[] = {
-        {{3, 120, 125.4}, "Level complete: 3 fares, 120 points, 2:05"},
-        {{1, 1, 59.6}, "Level complete: 1 fare, 1 point, 1:00"},
-        {{0, 0, -3}, "Level complete: 0 fares, 0 points, 0:00"},
-        {{12, 2000, 3725}, "Level complete: 12 fares, 2000 points, 62:05"},
+    const std::pair<std::tuple<int, int, int, double>, const char*> cases[] = {
+        {{3, 300, 120, 125.4}, "3 fares, $300, 120 points, 2:05"},
+        {{1, 100, 1, 59.6}, "1 fare, $100, 1 point, 1:00"},
+        {{0, 0, 0, -3}, "0 fares, $0, 0 points, 0:00"},
+        {{12, 1200, 2000, 3725}, "12 fares, $1,200, 2000 points, 62:05"},
     };
     for (const auto& [in, words] : cases)
-        EXPECT_EQ(game::LevelSummary::describeLevel(std::get<0>(in), std::get<1>(in), std::get<2>(in)), words);
+        EXPECT_EQ(game::LevelSummary::describeLevel(std::get<0>(in), std::get<1>(in), std::get<2>(in), std::get<3>(in)), words);
 }
 
 TEST(LevelSummary, Level1sCompletePanelSumsUpTheRun) {
@@ -31,7 +31,7 @@ TEST(LevelSummary, Level1sCompletePanelSumsUpTheRun) {
     for (int i = 0; i < testing_support::framesIn(400) && !panel.activeInHierarchy(); ++i) f.frames(1);
     ASSERT_TRUE(panel.activeInHierarchy());
     f.frames(1);
-    EXPECT_EQ(line.text.rfind("Level complete: 3 fares, ", 0), 0u) << line.text;
+    EXPECT_EQ(line.text.rfind("3 fares, $300, ", 0), 0u) << line.text;
 }
 
 }  // namespace

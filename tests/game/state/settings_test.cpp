@@ -35,7 +35,7 @@ TEST(Settings, AFreshStoreReadsTheDefaultsAndASavedSetReadsBack) {
     EXPECT_TRUE(fresh.vibration);
     EXPECT_EQ(fresh.steering, game::Settings::Steering::Wheel);
     EXPECT_EQ(fresh.sensitivity, 100);
-    EXPECT_EQ(fresh.cameraView, 0);
+    EXPECT_EQ(fresh.cameraView, 2) << "the view low behind the taxi, which shows the road ahead";
     EXPECT_EQ(fx.prefs->getInt(game::keys::Earning, -1), -1) << "reading settings writes nothing";
 
     game::Settings s;
@@ -112,8 +112,8 @@ TEST(SettingsPanel, EveryChangeIsSavedAtOnceAndTheWidgetsShowTheStore) {
     EXPECT_EQ(vibration.label, "Vibration: Off");
     EXPECT_FALSE(fx.platform.vibrationAllowed());
     for (int i = 0; i < game::Settings::kCameraViews + 1; ++i) fx.scene.callOperation(s, "nextCameraView");
-    EXPECT_EQ(fx.prefs->getInt(game::keys::SettingsCameraView), 1);  // round the views and one on
-    EXPECT_EQ(camera.label, "Camera: View 2");
+    EXPECT_EQ(fx.prefs->getInt(game::keys::SettingsCameraView), 3);  // round the views and one on
+    EXPECT_EQ(camera.label, "Camera: View 4");
     fx.scene.callOperation(s, "close");
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(fx.prefs->getInt(game::keys::Earning, -1), -1) << "no key of the game's own is touched";

@@ -6,6 +6,8 @@
 #include "game/taxi/FareMeter.h"
 #include "game/taxi/HoldRing.h"
 #include "game/taxi/TaxiGuide.h"
+#include "game/taxi/arrow.h"
+#include "game/taxi/arrow1.h"
 #include "support/taxi_fixture.h"
 
 namespace {
@@ -98,6 +100,43 @@ TEST_F(GuideTest, TheRouteArrowsMarkerIsTheLastActiveRouteChildOnTheTarget) {
     f.frames(1);
     EXPECT_EQ(g.goal(), game::TaxiGuide::Goal::None);
     EXPECT_FALSE(g.nextStop->activeSelf());
+}
+
+TEST_F(GuideTest, OnePointerAtATimeAndNoneOverAStopInPlainViewAhead) {
+    // The taxi's two arrows, as the player's vehicles carry them: a script, its model below.
+    eng::GameObject& roadArrow = f.scene.createObject("Route Arrow", t.taxi);
+    roadArrow.addComponent<game::arrow>();
+    eng::GameObject* road = &f.scene.createObject("Model", &roadArrow);
+    eng::GameObject& roofArrow = f.scene.createObject("End Arrow", t.taxi);
+    roofArrow.addComponent<game::arrow1>();
+    eng::GameObject* roof = &f.scene.createObject("Model", &roofArrow);
+    t.taxi->setRotation(eng::Quat(1, 0, 0, 0));  // heading +z; the middle pickup is at (20, 0)
+    struct Case {
+        eng::Vec3 at;
+        bool routeArrow;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{20, 0.5f, -15}, false, "15 m straight ahead: its own ring and arrow say it"},
+        {{20, 0.5f, -21}, false, "just past the edge after being near: still hidden (no flicker)"},
+        {{20, 0.5f, 15}, true, "15 m behind: the arrow says turn round"},
+        {{8, 0.5f, -4}, true, "close but off to the side (the left pickup, 63 degrees away)"},
+        {{20, 0.5f, -60}, true, "60 m ahead: too far to see"},
+        {{20, 0.5f, -21}, true, "21 m ahead coming from afar: not near yet"},
+    };
+    for (const Case& c : cases) {
+        t.taxi->setPosition(c.at);
+        f.frames(1);
+        EXPECT_EQ(guide->routeArrowShown(), c.routeArrow) << c.why;
+        EXPECT_EQ(road->activeSelf(), c.routeArrow) << c.why;
+        EXPECT_FALSE(roof->activeSelf()) << "the roof arrow points at the finish, not at this stop";
+    }
+    // Nowhere to go: both arrows are back to their own rules.
+    finish->setActive(false);
+    for (const auto& group : t.groups) group.start->setActive(false);
+    f.frames(1);
+    EXPECT_TRUE(road->activeSelf());
+    EXPECT_TRUE(roof->activeSelf());
 }
 
 TEST(GuideWords, ReadAsAPlayerSaysThem) {

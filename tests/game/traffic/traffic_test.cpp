@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "support/physics_scene.h"
+#include "support/traffic_car.h"
 
 using eng::Vec3;
 using testing_support::addBox;
@@ -45,17 +46,7 @@ struct Traffic : ::testing::Test {
 
     template <class Driver = game::WayPointsCSharp>
     Driver& addCar(Vec3 pos, float yaw = 0, const char* tag = "TrafficCar") {
-        eng::GameObject& car = scene.createObject("Car");
-        car.setTag(tag);
-        car.setPosition(pos);
-        car.setEulerAngles({0, yaw, 0});
-        auto& body = car.addComponent<eng::RigidBody>();
-        body.setKinematic(true);
-        body.contactsWithStatic = false;
-        auto& box = car.addComponent<eng::BoxCollider>();
-        box.size = {1.8f, 1.4f, 4.4f};
-        box.center = {0, 0.75f, 0};
-        return car.addComponent<Driver>();
+        return testing_support::addTrafficCar<Driver>(scene, pos, yaw, tag);
     }
     eng::GameObject& post(const std::string& tag, Vec3 pos, bool trigger = false) {
         eng::GameObject& p = addBox(scene, "Post " + tag, pos, {0.2f, 2, 0.2f});
