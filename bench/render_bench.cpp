@@ -144,7 +144,7 @@ void BM_RenderTraffic200Frame(benchmark::State& state) {
         return;
     }
     eng::Scene& s = *engine.scene();
-    eng::GameObject* circuit = s.findPath("Traffic Circuit").get();
+    eng::GameObject* circuit = s.findPath("Traffic Loop 1").get();
     if (!circuit || circuit->childCount() != 8) {
         state.SkipWithError("Level1 has no traffic circuit");
         return;

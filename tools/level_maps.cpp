@@ -1,5 +1,5 @@
 // Draws every level of the build list from above and refreshes the table of levels (a level
-// written by hand as scene JSON, like Level1, is loaded and drawn from what its scene holds):
+// written as scene JSON instead of a level file is loaded and drawn from what its scene holds):
 //   taxi_level_maps [CONTENT_DIR [DOCS_DIR]]     (default: the source tree's content/ and docs/)
 // writes DOCS_DIR/levels/LevelN.png and rewrites the part of DOCS_DIR/levels.md between the
 // lines "<!-- levels -->" and "<!-- /levels -->". A level that does not read is reported with

@@ -5,6 +5,7 @@
 
 #include "engine/physics/collision_mesh.h"
 #include "engine/render/models_city.h"
+#include "engine/render/models_ramps.h"
 #include "engine/render/models_vehicles.h"
 
 namespace eng {
@@ -244,7 +245,7 @@ bool buildModel(std::string_view name, Mesh& out) {
         make(b, out);
         return true;
     }
-    return buildVehicleModel(name, out) || buildCityModel(name, out);
+    return buildVehicleModel(name, out) || buildCityModel(name, out) || buildRampModel(name, out);
 }
 
 const std::vector<std::string>& modelNames() {
@@ -253,6 +254,7 @@ const std::vector<std::string>& modelNames() {
         for (const auto& m : kModels) v.emplace_back(m.first);
         for (const std::string& n : vehicleModelNames()) v.push_back(n);
         for (const std::string& n : cityModelNames()) v.push_back(n);
+        for (const std::string& n : rampModelNames()) v.push_back(n);
         return v;
     }();
     return names;

@@ -5,6 +5,7 @@
 #include "engine/ui/widgets.h"
 #include "game/level/AutoPause.h"
 #include "game/level/FreeModeGameManager.h"
+#include "game/props/HelecopterLogic.h"
 #include "game/state/contract.h"
 
 namespace game {
@@ -16,6 +17,11 @@ void HudVeil::firstFrame() {
             panels = {manager->objectivedialoge, manager->pauseMenu, manager->levelComplete, manager->gameoverpanel,
                       manager->Loading};
         if (AutoPause* pause = getComponent<AutoPause>().get()) panels.push_back(pause->overlay);
+        // A helicopter intro is a show of its own: its cameras and cards take turns from the
+        // first frame until the level is handed back.
+        for (eng::GameObject* o : scene().allObjects())
+            if (const HelecopterLogic* intro = o->getComponent<HelecopterLogic>().get())
+                panels.insert(panels.end(), {intro->helecam, intro->fadeinimage, intro->fadeoutimage, intro->camerashow});
     }
     if (huds.empty()) {
         huds.push_back(&self());

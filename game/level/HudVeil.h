@@ -1,10 +1,10 @@
 #pragma once
 // Clears the driving HUD away while a modal panel has the screen (the objective, pause,
-// level-complete, failure and loading panels, the overlay of a lost focus): readouts and round
-// buttons behind a dimmed panel only clutter it, and a tap on the panel's edge could land on
-// them. Only the HUD's widgets (images, texts, buttons) are switched off, never an object, so
-// every counter, timer and pop-up behind them runs on as before; the same widgets come back
-// once the panel goes.
+// level-complete, failure and loading panels, the overlay of a lost focus, a helicopter
+// intro's show): readouts and round buttons behind a dimmed panel only clutter it, and a tap
+// on the panel's edge could land on them. Only the HUD's widgets (images, texts, buttons) are
+// switched off, never an object, so every counter, timer and pop-up behind them runs on as
+// before; the same widgets come back once the panel goes.
 #include <vector>
 
 #include "engine/runtime/script.h"
@@ -14,7 +14,8 @@ namespace game {
 class HudVeil : public eng::Script {
 public:
     /// The panels that clear the HUD. When empty: the level manager's objective, pause,
-    /// level-complete, failure and loading panels, and the overlay of an AutoPause on this object.
+    /// level-complete, failure and loading panels, the overlay of an AutoPause on this object
+    /// and the cameras and cards of a helicopter intro.
     std::vector<eng::Ref<eng::GameObject>> panels;
     /// The HUD's roots: every widget under them (outside a panel) is cleared. When empty: this
     /// object, the level manager's "HUD" and the object named "Hud Camera".

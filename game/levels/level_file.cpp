@@ -1,7 +1,9 @@
 #include "game/levels/level_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,8 +19,8 @@ constexpr int kMinSide = 3;
 constexpr int kMaxWalkers = 3;
 constexpr int kMaxCars = 8;
 
-constexpr Tile kTiles[] = {Tile::Street, Tile::Narrow, Tile::Bridge, Tile::Water,
-                           Tile::Building, Tile::Park, Tile::Lawn, Tile::Plaza};
+constexpr Tile kTiles[] = {Tile::Street, Tile::Narrow, Tile::Bridge, Tile::Water, Tile::Building,
+                           Tile::Park,   Tile::Lawn,   Tile::Plaza,  Tile::Ramp,  Tile::Deck};
 
 std::optional<Tile> tileOf(char c) {
     for (Tile t : kTiles)
@@ -89,6 +91,7 @@ public:
         }
         if (level_.width == 0) fail({1, 1}, "the level has no map (a line \"map\" followed by its rows)");
         resolveMarks();
+        checkRaised();
         for (const Line* l : placements_) readLine(*l);
         checkWhole();
         return std::move(level_);
@@ -122,6 +125,7 @@ private:
                      "this row is " + std::to_string(w) + " cells wide, the first one " + std::to_string(level_.width));
             }
             if (level_.height == kMaxSide) fail(row.at, "a map is at most " + std::to_string(kMaxSide) + " rows high");
+            rowAt_.push_back(row.at);
             for (int c = 0; c < w; ++c) {
                 const char ch = row.text[static_cast<size_t>(c)];
                 const Pos at{row.at.line, row.at.column + c};
@@ -163,6 +167,41 @@ private:
         }
     }
 
+    /// Where a cell's character stands in the file.
+    Pos cellPos(Cell c) const { return {rowAt_[static_cast<size_t>(c.row)].line, rowAt_[static_cast<size_t>(c.row)].column + c.col}; }
+
+    /// A ramp is a straight piece of street between a street on the ground at its foot and a
+    /// raised deck at its top; a deck runs straight and meets other streets only through ramps.
+    void checkRaised() const {
+        const auto tileAt = [&](Cell c) { return level_.inside(c) ? std::optional<Tile>(level_.at(c)) : std::nullopt; };
+        const auto street = [&](Cell c) { return level_.streetAt(c); };
+        for (int r = 0; r < level_.height; ++r)
+            for (int c = 0; c < level_.width; ++c) {
+                const Cell cell{c, r};
+                const Tile t = level_.at(cell);
+                if (!isRaised(t)) continue;
+                const Cell w{c - 1, r}, e{c + 1, r}, n{c, r - 1}, s{c, r + 1};
+                const bool alongX = street(w) || street(e), alongZ = street(n) || street(s);
+                const std::string what = std::string(t == Tile::Ramp ? "ramp " : "raised deck ") + cellText(cell);
+                if (alongX && alongZ)
+                    fail(cellPos(cell), what + " has streets both along and across it; " +
+                                            (t == Tile::Ramp ? "a ramp" : "a deck") + " runs straight");
+                const Cell a = alongX ? w : n, b = alongX ? e : s;
+                const auto ta = tileAt(a), tb = tileAt(b);
+                if (t == Tile::Deck) {
+                    for (const Cell& end : {a, b})
+                        if (street(end) && !isRaised(level_.at(end)))
+                            fail(cellPos(end), "the street at " + cellText(end) + " meets " + what +
+                                                   " without a ramp ('^') between them");
+                    continue;
+                }
+                const bool deckA = ta == Tile::Deck, deckB = tb == Tile::Deck;
+                const bool groundA = street(a) && !isRaised(level_.at(a)), groundB = street(b) && !isRaised(level_.at(b));
+                if (!((deckA && groundB) || (deckB && groundA)))
+                    fail(cellPos(cell), what + " must lead from a street on the ground up to a raised deck ('-'), one at each end");
+            }
+    }
+
     bool isMark(Cell c) const {
         return std::any_of(level_.marks.begin(), level_.marks.end(), [&](const auto& m) { return m.second == c; });
     }
@@ -187,6 +226,8 @@ private:
             {"bottle", &Reader::things},        {"barrier", &Reader::things},
             {"pedestrian", &Reader::things},    {"bystander", &Reader::things},
             {"bollard", &Reader::things},
+            {"pond", &Reader::pond},            {"oneway", &Reader::oneway},
+            {"lights", &Reader::lights},        {"closure", &Reader::closure},
         };
         const Token& key = l.words[0];
         auto h = handlers.find(key.text);
@@ -256,8 +297,7 @@ private:
                                 ? Facing::North
                                 : Facing::East;
         endAt(l, 3);
-        static constexpr int ahead[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        const auto [dc, dr] = ahead[static_cast<int>(level_.facing)];
+        const auto [dc, dr] = kSteps[static_cast<int>(level_.facing)];
         if (!level_.streetAt({level_.taxi.cell.col + dc, level_.taxi.cell.row + dr}))
             fail(l.words.size() > 2 ? l.words[2].at : l.words[1].at, "the taxi would start facing the kerb: no street ahead of it");
         haveTaxi_ = true;
@@ -265,12 +305,15 @@ private:
 
     void group(const Line& l) {
         Group g;
-        g.pickup = spot(word(l, 1, "the pickup"), "pickup", Need::Street);
-        const Token& arrow = word(l, 2, "\"->\" and the destination");
+        size_t i = 1;  // the word being read; a side after a stop is read with it
+        g.pickup = spot(word(l, i, "the pickup"), "pickup", Need::Street);
+        sideAfter(l, i, g.pickup);
+        const Token& arrow = word(l, ++i, "\"->\" and the destination");
         if (arrow.text != "->") fail(arrow.at, "expected \"->\" between the pickup and the destination");
-        g.destination = spot(word(l, 3, "the destination"), "destination", Need::Street);
+        g.destination = spot(word(l, ++i, "the destination"), "destination", Need::Street);
+        sideAfter(l, i, g.destination);
+        ++i;
         if (g.destination.cell == g.pickup.cell) fail(g.destination.at, "the destination is the pickup itself");
-        size_t i = 4;
         while (i < l.words.size()) {
             const Token& opt = l.words[i];
             if (opt.text == "walkers") g.walkers = number(word(l, i + 1, "how many"), 1, kMaxWalkers);
@@ -278,6 +321,7 @@ private:
             i += 2;
         }
         needPavement(g.pickup, "pickup");
+        if (g.destination.side) needPavement(g.destination, "destination");
         straightStretch(g.pickup, "pickup");
         straightStretch(g.destination, "destination");
         level_.groups.push_back(g);
@@ -301,9 +345,12 @@ private:
             } else if (t.text == "speed") {
                 c.speed = static_cast<float>(number(word(l, ++i, "metres a second"), 2, 20));
             } else if (t.text == "trucks") {
-                c.trucks = true;
+                // Every other car a truck; "trucks N": only the first N of those.
+                c.trucks = kMaxCars;
+                if (i + 1 < l.words.size() && std::isdigit(static_cast<unsigned char>(l.words[i + 1].text[0])))
+                    c.trucks = number(l.words[++i], 1, kMaxCars / 2);
             } else {
-                if (options) fail(t.at, "the corners come first, then the options (cars N, speed S, trucks)");
+                if (options) fail(t.at, "the corners come first, then the options (cars N, speed S, trucks [N])");
                 c.corners.push_back(spot(t, "traffic corner", Need::Street));
                 continue;
             }
@@ -332,9 +379,56 @@ private:
     }
 
     void helicopter(const Line& l) {
+        // "helicopter": the level opens with the intro over the taxi's start; "helicopter
+        // overhead": one circles over the city all level long.
+        if (l.words.size() > 1) {
+            if (l.words[1].text != "overhead") fail(l.words[1].at, "\"helicopter\" takes nothing, or \"overhead\" for one circling the city");
+            if (level_.helicopterOverhead) fail(l.words[0].at, "\"helicopter overhead\" is given twice");
+            level_.helicopterOverhead = true;
+            endAt(l, 2);
+            return;
+        }
         once(l, seen_);
-        level_.helicopter = true;  // it opens over the taxi's start
-        endAt(l, 1);
+        level_.helicopter = true;
+    }
+
+    void pond(const Line& l) {
+        Pond p;
+        p.from = spot(word(l, 1, "a corner of the pond"), "pond corner", Need::Any);
+        p.to = l.words.size() > 2 ? spot(l.words[2], "pond corner", Need::Any) : p.from;
+        endAt(l, 3);
+        for (int r = std::min(p.from.cell.row, p.to.cell.row); r <= std::max(p.from.cell.row, p.to.cell.row); ++r)
+            for (int c = std::min(p.from.cell.col, p.to.cell.col); c <= std::max(p.from.cell.col, p.to.cell.col); ++c)
+                if (const Tile t = level_.at({c, r}); t == Tile::Building || t == Tile::Water || isRaised(t))
+                    fail(p.to.at, "the pond would cover " + cellText({c, r}) + ", " + tileName(t) + " ('" + static_cast<char>(t) +
+                                      "'); a pond lies on streets and open ground");
+        level_.ponds.push_back(p);
+    }
+
+    void oneway(const Line& l) {
+        OneWay o;
+        o.from = spot(word(l, 1, "where the car starts"), "one-way car", Need::Street);
+        o.to = spot(word(l, 2, "where it parks"), "car park", Need::Street);
+        endAt(l, 3);
+        checkLeg(o.from, o.to, "one-way run");
+        level_.oneWays.push_back(o);
+    }
+
+    /// Traffic light poles at two corners of each crossing named.
+    void lights(const Line& l) {
+        word(l, 1, "the crossings");
+        for (size_t i = 1; i < l.words.size(); ++i) level_.things.push_back({"lights", "", spot(l.words[i], "traffic lights", Need::Street)});
+    }
+
+    /// A lane closed at the kerb: blinking road blocks between two bollards.
+    void closure(const Line& l) {
+        word(l, 1, "where the lane is closed");
+        for (size_t i = 1; i < l.words.size(); ++i) {
+            Spot s = spot(l.words[i], "lane closure", Need::Street);
+            sideAfter(l, i, s);
+            straightStretch(s, "lane closure");
+            level_.things.push_back({"closure", "", s});
+        }
     }
 
     void prop(const Line& l) {
@@ -349,7 +443,9 @@ private:
         }
         word(l, 2, "where it stands");
         for (size_t i = 2; i < l.words.size(); ++i) {
-            level_.things.push_back({"prop", kind.text, spot(l.words[i], "prop", Need::Street)});
+            Spot s = spot(l.words[i], "prop", Need::Street);
+            sideAfter(l, i, s);
+            level_.things.push_back({"prop", kind.text, s});
             needPavement(level_.things.back().spot, "prop");  // props stand on it, at the kerb
         }
     }
@@ -361,7 +457,9 @@ private:
         word(l, 1, "where it stands");
         const Need need = kind == "bystander" ? Need::Ground : Need::Street;
         for (size_t i = 1; i < l.words.size(); ++i) {
-            level_.things.push_back({kind, "", spot(l.words[i], kind, need)});
+            Spot s = spot(l.words[i], kind, need);
+            if (kind != "bystander" && kind != "pickup") sideAfter(l, i, s);  // coins lie mid-street
+            level_.things.push_back({kind, "", s});
             if (kind == "barrier" || kind == "bollard" || kind == "pedestrian" || kind == "hazard")
                 needPavement(level_.things.back().spot, kind.c_str());
         }
@@ -405,19 +503,28 @@ private:
     enum class Need { Street, Ground, Any };
 
     Spot spot(const Token& t, const std::string& what, Need need) const {
-        Spot s{{}, t.at, t.text};
+        Spot s;
+        s.at = t.at;
+        s.text = t.text;
         if (size_t comma = t.text.find(','); comma != std::string::npos) {
-            int c = 0, r = 0;
+            float c = 0, r = 0;
             const char* b = t.text.data();
             const char* e = b + t.text.size();
-            auto [pc, ec1] = std::from_chars(b, b + comma, c);
-            auto [pr, ec2] = std::from_chars(b + comma + 1, e, r);
-            if (ec1 != std::errc() || ec2 != std::errc() || pc != b + comma || pr != e)
+            auto [pc, ec1] = std::from_chars(b, b + comma, c, std::chars_format::fixed);
+            auto [pr, ec2] = std::from_chars(b + comma + 1, e, r, std::chars_format::fixed);
+            if (ec1 != std::errc() || ec2 != std::errc() || pc != b + comma || pr != e || !std::isfinite(c) ||
+                !std::isfinite(r) || std::fabs(c) > 1000 || std::fabs(r) > 1000)
                 fail(t.at, "\"" + t.text + "\" is neither a mark nor COLUMN,ROW");
-            s.cell = {c - 1, r - 1};
+            // The cell holding the point; decimals say where in it (half-way rounds up the map).
+            s.cell = {static_cast<int>(std::floor(c - 0.5f)), static_cast<int>(std::floor(r - 0.5f))};
+            s.dc = c - 1 - static_cast<float>(s.cell.col);
+            s.dr = r - 1 - static_cast<float>(s.cell.row);
             if (!level_.inside(s.cell))
                 fail(t.at, what + " " + t.text + " is off the map (" + std::to_string(level_.width) + " x " +
                                std::to_string(level_.height) + " cells, counted from 1,1 at the top-left)");
+        } else if (t.text == "north" || t.text == "east" || t.text == "south" || t.text == "west") {
+            fail(t.at, "\"" + t.text + "\" is a side of the street, not a spot: a side follows the spot it belongs to, and " +
+                           what + " takes none");
         } else if (t.text.size() == 1 && isMarkChar(t.text[0])) {
             auto m = std::find_if(level_.marks.begin(), level_.marks.end(), [&](const auto& p) { return p.first == t.text[0]; });
             if (m == level_.marks.end()) fail(t.at, "no mark '" + t.text + "' in the map");
@@ -426,6 +533,8 @@ private:
             fail(t.at, "\"" + t.text + "\" is neither a mark (one letter or digit) nor COLUMN,ROW");
         }
         const Tile tile = level_.at(s.cell);
+        if (need != Need::Any && isRaised(tile))
+            fail(t.at, what + " " + t.text + " is on " + tileName(tile) + "; place it on a street on the ground");
         const bool ok = need == Need::Any || (need == Need::Street ? isStreet(tile) : tile != Tile::Water && tile != Tile::Building);
         if (!ok)
             fail(t.at, what + " " + t.text + " is on " + tileName(tile) + " ('" + static_cast<char>(tile) + "'); it must be on " +
@@ -435,11 +544,45 @@ private:
 
     /// Passengers wait on the pavement beside their pickup, road works stand on it.
     void needPavement(const Spot& s, const char* what) const {
+        if (s.side) {
+            const auto [dc, dr] = kSteps[static_cast<int>(*s.side)];
+            const Cell n{s.cell.col + dc, s.cell.row + dr};
+            if (!level_.inside(n) || !isPavement(level_.at(n)))
+                fail(s.at, std::string(what) + " " + s.text + ": its " + sideName(*s.side) + " side is no pavement (" +
+                               (level_.inside(n) ? tileName(level_.at(n)) : "the map's edge") + ")");
+            return;
+        }
         for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const Cell n{s.cell.col + dc, s.cell.row + dr};
             if (level_.inside(n) && isPavement(level_.at(n))) return;
         }
         fail(s.at, std::string(what) + " " + s.text + " has no pavement beside it");
+    }
+
+    static constexpr int kSteps[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // north, east, south, west
+    static const char* sideName(Facing f) {
+        static constexpr const char* names[] = {"north", "east", "south", "west"};
+        return names[static_cast<int>(f)];
+    }
+
+    /// The side of the street a spot stands on, when the word after it names one: it must be
+    /// across the street, not along it.
+    void sideAfter(const Line& l, size_t& i, Spot& s) const {
+        if (i + 1 >= l.words.size()) return;
+        const Token& t = l.words[i + 1];
+        static constexpr std::pair<const char*, Facing> sides[] = {
+            {"north", Facing::North}, {"east", Facing::East}, {"south", Facing::South}, {"west", Facing::West}};
+        for (const auto& [name, f] : sides) {
+            if (t.text != name) continue;
+            const auto [dc, dr] = kSteps[static_cast<int>(f)];
+            if (level_.streetAt({s.cell.col + dc, s.cell.row + dr}) || !level_.inside({s.cell.col + dc, s.cell.row + dr}))
+                fail(t.at, std::string("the ") + name + " of " + s.text + " is " +
+                               (level_.inside({s.cell.col + dc, s.cell.row + dr}) ? "more street" : "the map's edge") +
+                               "; a side is across the street, towards its pavement");
+            s.side = f;
+            ++i;
+            return;
+        }
     }
 
     /// Stops stand on a straight stretch of street, so the taxi arrives along it and drives on
@@ -453,16 +596,20 @@ private:
                            " is at a crossing, a corner or a dead end; put stops on a straight stretch of street");
     }
 
-    void checkLeg(const Spot& a, const Spot& b) const {
-        if (a.cell == b.cell) fail(b.at, "two traffic corners in a row on one cell");
+    void checkLeg(const Spot& a, const Spot& b, const std::string& leg = "traffic leg") const {
+        if (a.cell == b.cell) fail(b.at, leg == "traffic leg" ? "two traffic corners in a row on one cell" : "the " + leg + " ends where it starts");
         if (a.cell.col != b.cell.col && a.cell.row != b.cell.row)
-            fail(b.at, "the traffic leg " + a.text + " -> " + b.text + " must run along one street (same row or column)");
+            fail(b.at, "the " + leg + " " + a.text + " -> " + b.text + " must run along one street (same row or column)");
         const int dc = (b.cell.col > a.cell.col) - (b.cell.col < a.cell.col);
         const int dr = (b.cell.row > a.cell.row) - (b.cell.row < a.cell.row);
-        for (Cell c = a.cell; !(c == b.cell); c = {c.col + dc, c.row + dr})
+        for (Cell c = a.cell; !(c == b.cell); c = {c.col + dc, c.row + dr}) {
+            if (level_.streetAt(c) && isRaised(level_.at(c)))
+                fail(b.at, "the " + leg + " " + a.text + " -> " + b.text + " climbs " + tileName(level_.at(c)) + " at " + cellText(c) +
+                               "; cars keep to the ground");
             if (!level_.streetAt(c))
-                fail(b.at, "the traffic leg " + a.text + " -> " + b.text + " leaves the street at " + cellText(c) + " (" +
+                fail(b.at, "the " + leg + " " + a.text + " -> " + b.text + " leaves the street at " + cellText(c) + " (" +
                                tileName(level_.at(c)) + ")");
+        }
     }
 
     // --- the whole level ----------------------------------------------------------------------
@@ -490,13 +637,15 @@ private:
     const eng::scene::SourceText& src_;
     Level level_;
     std::vector<const Line*> placements_;
+    std::vector<Pos> rowAt_;  // where each map row starts in the file
     std::vector<std::string> seen_;
     bool haveTaxi_ = false, haveFinish_ = false;
 };
 
 }  // namespace
 
-bool isStreet(Tile t) { return t == Tile::Street || t == Tile::Narrow || t == Tile::Bridge; }
+bool isStreet(Tile t) { return t == Tile::Street || t == Tile::Narrow || t == Tile::Bridge || isRaised(t); }
+bool isRaised(Tile t) { return t == Tile::Ramp || t == Tile::Deck; }
 bool isPavement(Tile t) { return t == Tile::Building || t == Tile::Park || t == Tile::Lawn || t == Tile::Plaza; }
 
 const char* tileName(Tile t) {
@@ -509,6 +658,8 @@ const char* tileName(Tile t) {
         case Tile::Park: return "park";
         case Tile::Lawn: return "lawn";
         case Tile::Plaza: return "plaza";
+        case Tile::Ramp: return "a ramp";
+        case Tile::Deck: return "a raised deck";
     }
     return "?";
 }

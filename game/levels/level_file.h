@@ -32,10 +32,14 @@ enum class Tile : char {
     Park = '*',      // grass and trees
     Lawn = ',',      // open grass, drivable
     Plaza = '_',     // open pavement, drivable
+    Ramp = '^',      // a sloped street from the ground up to a raised deck
+    Deck = '-',      // a street raised on pillars, reached by ramps
 };
 
 /// Streets are what the taxi, the traffic and the passengers' routes run on.
 bool isStreet(Tile t);
+/// Ramps and raised decks: streets above the ground, where nothing is placed.
+bool isRaised(Tile t);
 /// Ground passengers can wait on: pavement beside a street.
 bool isPavement(Tile t);
 const char* tileName(Tile t);
@@ -50,9 +54,13 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-/// Where a placement stands, as written: a mark of the map or COLUMN,ROW.
+/// Where a placement stands, as written: a mark of the map or COLUMN,ROW, optionally followed
+/// by the side of the street it stands on ("8,12 west"). COLUMN,ROW may carry decimals
+/// ("8,12.5"): the point within the map, for a thing that must stand exactly there.
 struct Spot {
-    Cell cell;
+    Cell cell;             // the cell holding the point
+    float dc = 0, dr = 0;  // from the cell's centre to the point, in cells (-0.5 to 0.5)
+    std::optional<Facing> side;  // the pavement it stands on, when the line names one
     Pos at;
     std::string text;
 };
@@ -68,7 +76,7 @@ struct Circuit {
     std::vector<Spot> corners;
     int cars = 1;
     float speed = 10;
-    bool trucks = false;
+    int trucks = 0;  // every other car is a truck, up to this many
     Pos at;
 };
 
@@ -83,6 +91,16 @@ struct Thing {
     std::string kind;     // the placement word: "prop", "pickup", "barrier", ...
     std::string variant;  // for a prop, its kind ("bench1", "booth2"...)
     Spot spot;
+};
+
+/// Water with a kerb round it over a rectangle of cells: a pond in a park, a flooded street.
+struct Pond {
+    Spot from, to;
+};
+
+/// A one-way car: from its spot it drives along the street to the other, where it parks.
+struct OneWay {
+    Spot from, to;
 };
 
 struct Level {
@@ -106,7 +124,10 @@ struct Level {
     std::vector<Zone> zones;
     std::vector<Thing> things;
     std::vector<Spot> checkpoints;
+    std::vector<Pond> ponds;
+    std::vector<OneWay> oneWays;
     bool helicopter = false;  // the level opens with the helicopter intro over the taxi
+    bool helicopterOverhead = false;  // a helicopter circles over the city
 
     Tile at(Cell c) const { return tiles[static_cast<size_t>(c.row * width + c.col)]; }
     bool inside(Cell c) const { return c.col >= 0 && c.row >= 0 && c.col < width && c.row < height; }

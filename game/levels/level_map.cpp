@@ -21,6 +21,8 @@ Rgb tileColour(Tile t, District d) {
         case Tile::Park: return {70, 140, 60};
         case Tile::Lawn: return {120, 180, 90};
         case Tile::Plaza: return {190, 188, 180};
+        case Tile::Ramp: return {120, 120, 132};
+        case Tile::Deck: return {150, 146, 160};
     }
     return {0, 0, 0};
 }
@@ -113,6 +115,25 @@ eng::Picture paintLevelMap(const Level& l, int px) {
             const Tile t = l.at({col, r});
             c.rect(col * px, r * px, px, px, tileColour(t, l.district));
             if (t == Tile::Park) c.disc((static_cast<float>(col) + 0.5f) * static_cast<float>(px), (static_cast<float>(r) + 0.5f) * static_cast<float>(px), static_cast<float>(px) * 0.25f, {40, 100, 40});
+            if (t == Tile::Deck) {
+                // Parapets along the deck's sides.
+                const bool alongX = l.streetAt({col - 1, r}) || l.streetAt({col + 1, r});
+                if (alongX) c.rect(col * px, r * px, px, 2, {235, 235, 230}), c.rect(col * px, (r + 1) * px - 2, px, 2, {235, 235, 230});
+                else c.rect(col * px, r * px, 2, px, {235, 235, 230}), c.rect((col + 1) * px - 2, r * px, 2, px, {235, 235, 230});
+            }
+            if (t == Tile::Ramp) {
+                // A chevron pointing up the slope, towards the deck.
+                int dx = 0, dy = 0;
+                if (l.inside({col + 1, r}) && l.at({col + 1, r}) == Tile::Deck) dx = 1;
+                else if (l.inside({col - 1, r}) && l.at({col - 1, r}) == Tile::Deck) dx = -1;
+                else if (l.inside({col, r + 1}) && l.at({col, r + 1}) == Tile::Deck) dy = 1;
+                else dy = -1;
+                const float cx = (static_cast<float>(col) + 0.5f) * static_cast<float>(px), cy = (static_cast<float>(r) + 0.5f) * static_cast<float>(px);
+                const float s = static_cast<float>(px) * 0.3f;
+                for (float side : {-1.0f, 1.0f})
+                    c.line(cx + static_cast<float>(dx) * s, cy + static_cast<float>(dy) * s, cx - static_cast<float>(dx) * s * 0.2f + static_cast<float>(dy) * s * side,
+                           cy - static_cast<float>(dy) * s * 0.2f + static_cast<float>(dx) * s * side, {245, 245, 240}, 2);
+            }
             if (t == Tile::Building) {
                 // A thin gap between blocks so single buildings read as such.
                 c.rect(col * px, r * px, px, 1, {110, 110, 110});
@@ -137,7 +158,19 @@ eng::Picture paintLevelMap(const Level& l, int px) {
             const auto [bx, by] = mid(loop.corners[(k + 1) % loop.corners.size()].cell);
             c.line(ax + 2, ay + 2, bx + 2, by + 2, {220, 50, 50}, 2);
         }
+    for (const Pond& pond : l.ponds) {
+        const int c0 = std::min(pond.from.cell.col, pond.to.cell.col), c1 = std::max(pond.from.cell.col, pond.to.cell.col);
+        const int r0 = std::min(pond.from.cell.row, pond.to.cell.row), r1 = std::max(pond.from.cell.row, pond.to.cell.row);
+        c.rect(c0 * px + px / 10, r0 * px + px / 10, (c1 - c0 + 1) * px - px / 5, (r1 - r0 + 1) * px - px / 5, {46, 108, 170});
+    }
+    for (const OneWay& w : l.oneWays) {
+        const auto [ax, ay] = mid(w.from.cell);
+        const auto [bx, by] = mid(w.to.cell);
+        c.line(ax, ay, bx, by, {220, 50, 50}, 2);
+        c.disc(bx, by, fpx * 0.15f, {220, 50, 50});
+    }
     for (const Thing& t : l.things) {
+        if (t.kind == "lights") continue;  // looks only
         const auto [x, y] = mid(t.spot.cell);
         const Rgb colour = t.kind == "pickup" ? Rgb{255, 255, 255} : t.kind == "bystander" ? Rgb{240, 200, 180} : Rgb{230, 60, 160};
         c.rect(static_cast<int>(x - fpx * 0.15f), static_cast<int>(y - fpx * 0.15f), std::max(2, px * 3 / 10), std::max(2, px * 3 / 10), colour);

@@ -50,6 +50,14 @@ inline constexpr PieceTemplate kPieces[] = {
     {"bottle", "bottle"},
     {"pedestrian", "level_pedestrian"},
     {"bollard", "level_bollard"},
+    // Level1's pieces: one-way cars and their car parks, traffic light poles, lane closures,
+    // ponds, the helicopter circling overhead.
+    {"one-way car", "traffic_oneway"},
+    {"car park", "traffic_stop"},
+    {"traffic light", "traffic_light"},
+    {"road block", "level_blink_obstacle"},
+    {"pond", "level_water"},
+    {"helicopter overhead", "helicopter_orbit"},
     // Level flow: the manager with its panels and buttons (in the last level, the variant whose
     // complete panel leads to the end of the game).
     {"level flow", "level_flow"},

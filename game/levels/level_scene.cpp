@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/render/models_ramps.h"
 #include "engine/scene/scene_formats.h"
 #include "game/levels/level_pieces.h"
 #include "game/state/contract.h"
@@ -85,7 +86,11 @@ public:
         light();
         finish();
         roadside();
+        ponds();
+        closures();
         traffic();
+        oneWays();
+        lights();
         streetThings();
         checkpoints();
         helicopter();
@@ -122,6 +127,21 @@ private:
         for (auto [dc, dr] : order)
             if (l_.inside({c.col + dc, c.row + dr}) && isPavement(l_.at({c.col + dc, c.row + dr}))) return std::pair{dc, dr};
         return std::nullopt;
+    }
+
+    /// The pavement a spot stands on: the side its line names, else pavementSide of its cell.
+    std::optional<std::pair<int, int>> pavementSide(const Spot& s) const {
+        static constexpr std::pair<int, int> steps[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+        if (s.side) return steps[static_cast<int>(*s.side)];
+        return pavementSide(s.cell);
+    }
+
+    /// The spot's point on its street: its cell's centre moved along the street by the decimals
+    /// its COLUMN,ROW carries (at a crossing, either way).
+    eng::Vec2 point(const Spot& s) const {
+        const Run run = runOf(s.cell);
+        const float dx = run == Run::AlongZ ? 0 : s.dc * kCell, dz = run == Run::AlongX ? 0 : -s.dr * kCell;
+        return centre(s.cell) + eng::Vec2(dx, dz);
     }
 
     /// World direction of a cell step (rows grow southwards, z northwards).
@@ -164,6 +184,11 @@ private:
             for (int c = 0; c < l_.width; ++c) {
                 if (done[idx(c, r)] || !street(c, r)) continue;
                 const Tile kind = l_.at({c, r});
+                if (isRaised(kind)) {
+                    done[idx(c, r)] = true;
+                    list.push_back(raised({c, r}, ++n));
+                    continue;
+                }
                 const Run run = runOf({c, r});
                 int len = 1;
                 if (run != Run::Node) {
@@ -203,6 +228,43 @@ private:
                 if (kind == Tile::Bridge) railings({c, r}, run, len, list);
             }
         objects_.push_back({{"name", "Streets"}, {"children", std::move(list)}});
+    }
+
+    /// A ramp (a wedge rising towards its deck) or a cell of raised deck, each its own solid
+    /// model, with a road tile on its surface that the autopilot's router links like any other.
+    Json raised(Cell c, int n) {
+        const bool ramp = l_.at(c) == Tile::Ramp;
+        const eng::Vec2 at = centre(c);
+        const bool alongX = street(c.col - 1, c.row) || street(c.col + 1, c.row);
+        float yaw = alongX ? 90.0f : 0.0f;
+        Json surface = copy("road", "Surface");
+        if (ramp) {
+            // Facing up the slope: towards the deck at its top.
+            const std::pair<int, int> up = alongX ? (tileIs(c.col + 1, c.row, Tile::Deck) ? std::pair{1, 0} : std::pair{-1, 0})
+                                                  : (tileIs(c.col, c.row - 1, Tile::Deck) ? std::pair{0, -1} : std::pair{0, 1});
+            yaw = yawOf(step(up));
+            const float slope = std::atan2(eng::kRampHeight, kCell) * 57.29578f;
+            surface["position"] = vec(0, eng::kRampHeight * 0.5f + 0.02f, 0);
+            surface["rotation"] = vec(-slope, 0, 0);
+            surface["scale"] = vec(1, 1, std::hypot(eng::kRampHeight, kCell) / kCell);
+        } else {
+            surface["position"] = vec(0, 0.01f, 0);
+        }
+        const char* model = ramp ? "ramp" : "deck";
+        Json o = {{"name", std::string(ramp ? "Ramp " : "Deck ") + std::to_string(n)},
+                  {"position", vec(at.x, ramp ? 0.0f : eng::kRampHeight, at.y)},
+                  {"rotation", vec(0, yaw, 0)},
+                  {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", model}, {"material", {{"color", colour({1, 1, 1})}}}},
+                                              {{"type", "MeshCollider"}, {"mesh", model}}})},
+                  {"children", Json::array({std::move(surface)})}};
+        // The canal or the lake runs on under a deck that spans it.
+        const bool overWater = alongX ? tileIs(c.col, c.row - 1, Tile::Water) || tileIs(c.col, c.row + 1, Tile::Water)
+                                      : tileIs(c.col - 1, c.row, Tile::Water) || tileIs(c.col + 1, c.row, Tile::Water);
+        if (!ramp && overWater)
+            o["children"].push_back({{"name", "Water Below"},
+                                     {"position", vec(0, 0.015f - eng::kRampHeight, 0)},
+                                     {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "water"}}})}});
+        return o;
     }
 
     /// Railings along a bridge's open sides keep the taxi out of the water.
@@ -394,7 +456,7 @@ private:
                 if (!tileIs(c, r, Tile::Building) && !tileIs(c, r, Tile::Plaza)) continue;
                 if ((c + r) % 2) continue;
                 for (auto [dc, dr] : {std::pair{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
-                    if (!street(c + dc, r + dr) || l_.at({c + dc, r + dr}) == Tile::Narrow) continue;
+                    if (!street(c + dc, r + dr) || l_.at({c + dc, r + dr}) == Tile::Narrow || isRaised(l_.at({c + dc, r + dr}))) continue;
                     const eng::Vec2 d = step({dc, dr});
                     const eng::Vec2 at = centre({c, r}) + d * (kCell * 0.5f - 0.5f);
                     Json lamp = copy("lamp", "Lamp " + std::to_string(++n));
@@ -454,6 +516,8 @@ private:
             const int r0 = std::min(zone.from.cell.row, zone.to.cell.row), r1 = std::max(zone.from.cell.row, zone.to.cell.row);
             const float w = static_cast<float>(c1 - c0 + 1) * kCell, d = static_cast<float>(r1 - r0 + 1) * kCell;
             const Rgb paint = zone.up ? Rgb{0.25f, 0.8f, 0.4f} : Rgb{0.95f, 0.55f, 0.15f};
+            // Bands cross the way the cars drive: the zone's longer side, or its street's.
+            const bool alongX = w > d || (w == d && runOf(zone.from.cell) != Run::AlongZ);
             list.push_back(
                 {{"name", std::string(zone.up ? "Speed Up " : "Slow Down ") + std::to_string(++n)},
                  {"tag", std::string(zone.up ? tags::SpeedUp : tags::SpeedDown)},
@@ -462,13 +526,12 @@ private:
                  {"components", Json::array({{{"type", "BoxCollider"}, {"size", vec(w, 3, d)}, {"center", vec(0, 1.5f, 0)},
                                               {"isTrigger", true}}})},
                  // Painted bands at the zone's edges tell the driver where it starts and ends.
-                 {"children", Json::array({band(paint, w, d, -1), band(paint, w, d, 1)})}});
+                 {"children", Json::array({band(paint, w, d, -1, alongX), band(paint, w, d, 1, alongX)})}});
         }
         if (!list.empty()) objects_.push_back({{"name", "Speed Zones"}, {"children", std::move(list)}});
     }
 
-    static Json band(const Rgb& paint, float w, float d, float side) {
-        const bool wide = w >= d;  // bands cross the zone's longer side
+    static Json band(const Rgb& paint, float w, float d, float side, bool wide) {
         const Json at = wide ? vec(side * (w * 0.5f - 1), 0.012f, 0) : vec(0, 0.012f, side * (d * 0.5f - 1));
         const Json size = wide ? vec(0.15f, 1, d / kCell) : vec(w / kCell, 1, 0.15f);
         return {{"name", side < 0 ? "Band A" : "Band B"},
@@ -484,9 +547,9 @@ private:
         int n = 0;
         for (const Thing& t : l_.things) {
             if (t.kind != "barrier") continue;
-            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const auto side = pavementSide(t.spot);  // the file check made sure of one
             const eng::Vec2 d = step(*side);
-            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + 1.0f);
+            const eng::Vec2 at = point(t.spot) + d * (halfRoad(t.spot.cell) + 1.0f);
             Json b = copy("barrier", "Barrier " + std::to_string(++n));
             b["position"] = vec(at.x, 0, at.y);
             b["rotation"] = vec(0, yawOf(d), 0);
@@ -496,9 +559,9 @@ private:
     }
 
     /// A marker's place: beside the kerb towards `side`, else the cell's centre.
-    eng::Vec2 kerb(Cell c, std::optional<std::pair<int, int>> side, float inset) const {
-        if (!side) return centre(c);
-        return centre(c) + step(*side) * (halfRoad(c) - inset);
+    eng::Vec2 kerb(const Spot& s, std::optional<std::pair<int, int>> side, float inset) const {
+        if (!side) return point(s);
+        return point(s) + step(*side) * (halfRoad(s.cell) - inset);
     }
 
     void groups() {
@@ -506,10 +569,10 @@ private:
         for (const Group& g : l_.groups) {
             const std::string name = "Passenger Group " + std::to_string(++n);
             groupNames_.push_back(name);
-            const auto side = pavementSide(g.pickup.cell);  // the file check made sure of one
-            const eng::Vec2 pick = kerb(g.pickup.cell, side, 2);
-            const eng::Vec2 wait = centre(g.pickup.cell) + step(*side) * (halfRoad(g.pickup.cell) + 2);
-            const eng::Vec2 drop = kerb(g.destination.cell, pavementSide(g.destination.cell), 2);
+            const auto side = pavementSide(g.pickup);  // the file check made sure of one
+            const eng::Vec2 pick = kerb(g.pickup, side, 2);
+            const eng::Vec2 wait = point(g.pickup) + step(*side) * (halfRoad(g.pickup.cell) + 2);
+            const eng::Vec2 drop = kerb(g.destination, pavementSide(g.destination), 2);
             Json o = copy("group", name);
             Json walkers = {{"position", vec(wait.x, 0, wait.y)}, {"rotation", vec(0, yawOf(-step(*side)), 0)}};
             if (g.walkers == 1) {
@@ -542,7 +605,7 @@ private:
     eng::Vec2 taxiAt() const {
         const eng::Vec2 f = forward();
         const eng::Vec2 right{f.y, -f.x};
-        return centre(l_.taxi.cell) + right * (halfRoad(l_.taxi.cell) * 0.5f);  // in the right-hand lane
+        return point(l_.taxi) + right * (halfRoad(l_.taxi.cell) * 0.5f);  // in the right-hand lane
     }
 
     void taxi() {
@@ -655,12 +718,12 @@ private:
         for (const Thing& t : l_.things) {
             const bool pedestrian = t.kind == "pedestrian";
             if (!pedestrian && t.kind != "hazard" && t.kind != "bollard") continue;
-            const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+            const auto side = pavementSide(t.spot);  // the file check made sure of one
             const eng::Vec2 d = step(*side);
             const eng::Vec2 along{d.y, -d.x};
             const float out = pedestrian ? 0.6f : t.kind == "hazard" ? 1.0f : 0.3f;
             // A pedestrian walks 12 m along the pavement and back: start 6 m before the cell's middle.
-            const eng::Vec2 at = centre(t.spot.cell) + d * (halfRoad(t.spot.cell) + out) - (pedestrian ? along * 6.0f : eng::Vec2(0));
+            const eng::Vec2 at = point(t.spot) + d * (halfRoad(t.spot.cell) + out) - (pedestrian ? along * 6.0f : eng::Vec2(0));
             Json o = copy(t.kind, std::string(pedestrian ? "Pedestrian " : t.kind == "hazard" ? "Hazard " : "Bollard ") +
                                       std::to_string(++n));
             if (o.is_null()) continue;
@@ -705,7 +768,7 @@ private:
             const Circuit& loop = l_.traffic[k];
             const size_t n = loop.corners.size();
             const std::string loopName = "Traffic Loop " + std::to_string(k + 1);
-            std::vector<eng::Vec2> points(n), dirs(n);
+            std::vector<eng::Vec2> points(n), dirs(n), signalsAt;
             for (size_t i = 0; i < n; ++i) {
                 const eng::Vec2 a = centre(loop.corners[i].cell), b = centre(loop.corners[(i + 1) % n].cell);
                 dirs[i] = glm::normalize(b - a);
@@ -720,13 +783,15 @@ private:
                 points[i] = centre(loop.corners[i].cell) + right * o + (straight ? eng::Vec2(0) : rightOut * o);
                 waypoints.push_back({{"name", "Waypoint " + std::to_string(i)}, {"position", vec(points[i].x, 0, points[i].y)}});
                 const eng::Vec2 sig = points[i] + (straight ? eng::Vec2(0) : in * 1.5f);
+                signalsAt.push_back(sig);
                 Json signal = copy("signal", loopName + " Signal " + std::to_string(i));
                 signal["position"] = vec(sig.x, 0, sig.y);
                 signals.push_back(std::move(signal));
             }
             loops.push_back({{"name", loopName}, {"children", std::move(waypoints)}});
-            // The cars, evenly along the loop, none on top of the taxi's start nor on a turn (a
-            // car placed on its corner would turn on the spot there, over the street's middle).
+            // The cars, evenly along the loop, none on top of the taxi's start, on a turn (a car
+            // placed on its corner would turn on the spot there, over the street's middle) or in
+            // a signal (a car starting inside one would skip a waypoint and cut across the blocks).
             std::vector<float> legs(n);
             float total = 0;
             for (size_t i = 0; i < n; ++i) total += legs[i] = glm::distance(points[i], points[(i + 1) % n]);
@@ -738,18 +803,21 @@ private:
                     float rest = std::fmod(s, total);
                     for (leg = 0; leg + 1 < n && rest > legs[leg]; ++leg) rest -= legs[leg];
                     at = points[leg] + dirs[leg] * rest;
-                    if (glm::distance(at, taxiAt()) > 15 && legs[leg] - rest > 6) break;
-                    s += 12;
+                    const bool clear = std::all_of(signalsAt.begin(), signalsAt.end(),
+                                                   [&](eng::Vec2 sig) { return glm::distance(at, sig) > 6; });
+                    if (clear && glm::distance(at, taxiAt()) > 15 && legs[leg] - rest > 6) break;
+                    s += clear ? 12.0f : 4.0f;
                 }
-                const bool truck = loop.trucks && c % 2 == 1 && !templateOf("truck").empty();
+                const bool truck = c % 2 == 1 && c / 2 < loop.trucks && !templateOf("truck").empty();
                 const std::string piece = truck ? "truck" : (c % 2 && !templateOf("hatchback").empty() ? "hatchback" : "traffic car");
                 Json car = copy(piece, "Traffic " + std::to_string(++carNo));
                 car["position"] = vec(at.x, 0, at.y);
                 car["rotation"] = vec(0, yawOf(dirs[leg]), 0);
                 Json route = Json::array();
                 for (size_t i = 0; i < n; ++i) route.push_back(loopName + "/Waypoint " + std::to_string((leg + 1 + i) % n));
-                car["components"] = Json::array({{{"type", "WayPointsCSharp"}, {"waypoints", std::move(route)},
-                                                  {"speedLimit", loop.speed}}});
+                // Trucks keep their own, slower speed; the cars behind them brake.
+                car["components"] = Json::array({{{"type", "WayPointsCSharp"}, {"waypoints", std::move(route)}}});
+                if (!truck) car["components"][0]["speedLimit"] = loop.speed;
                 if (!truck)
                     car["override"]["Model"] = {{"components", Json::array({{{"type", "MeshRenderer"},
                                                                              {"material", {{"color", colour(paints[carNo % 7])}}}}})}};
@@ -761,18 +829,35 @@ private:
         objects_.push_back({{"name", "Traffic"}, {"children", std::move(cars)}});
     }
 
+    /// Things of one kind written on the same spot stand side by side along the kerb, 0.7 m apart.
+    eng::Vec2 spread(const Thing& t) const {
+        int before = 0, all = 0;
+        bool seen = false;
+        for (const Thing& o : l_.things) {
+            if (&o == &t) seen = true;
+            if (o.kind != t.kind || !(o.spot.cell == t.spot.cell) || o.spot.side != t.spot.side || o.spot.dc != t.spot.dc ||
+                o.spot.dr != t.spot.dr)
+                continue;
+            ++all;
+            if (!seen) ++before;
+        }
+        if (all < 2) return eng::Vec2(0);
+        const eng::Vec2 along = runOf(t.spot.cell) == Run::AlongZ ? eng::Vec2(0, 1) : eng::Vec2(1, 0);
+        return along * ((static_cast<float>(before) - static_cast<float>(all - 1) * 0.5f) * 0.7f);
+    }
+
     /// Smashable props at the kerb facing the road, coins in the middle of the street, balls and
     /// bottles by the kerb.
     void streetThings() {
         Json props = Json::array(), pickups = Json::array();
         int n = 0;
         for (const Thing& t : l_.things) {
-            const eng::Vec2 mid = centre(t.spot.cell);
+            const eng::Vec2 mid = point(t.spot) + spread(t);
             if (t.kind == "prop") {
                 if (templateOf("prop").empty()) continue;
                 std::string name = t.variant;
                 std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-                const auto side = pavementSide(t.spot.cell);  // the file check made sure of one
+                const auto side = pavementSide(t.spot);  // the file check made sure of one
                 const eng::Vec2 d = step(*side), at = mid + d * (halfRoad(t.spot.cell) + 1.5f);
                 props.push_back({{"template", std::string(templateOf("prop")) + name},
                                  {"name", "Prop " + std::to_string(++n) + " " + t.variant},
@@ -781,7 +866,7 @@ private:
             } else if (t.kind == "pickup" || t.kind == "football" || t.kind == "bottle") {
                 Json o = copy(t.kind, (t.kind == "pickup" ? "Coin " : t.kind == "football" ? "Football " : "Bottle ") + std::to_string(++n));
                 if (o.is_null()) continue;
-                const auto side = pavementSide(t.spot.cell);
+                const auto side = pavementSide(t.spot);
                 const eng::Vec2 at = t.kind == "pickup" || !side ? mid : mid + step(*side) * (halfRoad(t.spot.cell) - 1.5f);
                 o["position"] = vec(at.x, t.kind == "football" ? 0.35f : 0.0f, at.y);
                 pickups.push_back(std::move(o));
@@ -800,7 +885,7 @@ private:
         Json list = Json::array();
         for (size_t i = 0; i < l_.checkpoints.size(); ++i) {
             const Cell c = l_.checkpoints[i].cell;
-            const eng::Vec2 at = centre(c);
+            const eng::Vec2 at = point(l_.checkpoints[i]);
             Json gate = copy("checkpoint", "Checkpoint " + std::to_string(i + 1));
             gate["position"] = vec(at.x, 0, at.y);
             gate["rotation"] = vec(0, runOf(c) == Run::AlongX ? 90.0f : 0.0f, 0);
@@ -813,8 +898,99 @@ private:
         objects_.push_back(std::move(route));
     }
 
-    /// The helicopter intro opens the level over the taxi, which stands in its trigger.
+    /// Ponds over a rectangle of cells, a metre of ground left round their kerbs.
+    void ponds() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Pond& p : l_.ponds) {
+            const int c0 = std::min(p.from.cell.col, p.to.cell.col), c1 = std::max(p.from.cell.col, p.to.cell.col);
+            const int r0 = std::min(p.from.cell.row, p.to.cell.row), r1 = std::max(p.from.cell.row, p.to.cell.row);
+            Json o = copy("pond", "Pond " + std::to_string(++n));
+            if (o.is_null()) continue;
+            o["position"] = vec(x(static_cast<float>(c0 + c1) * 0.5f), 0, z(static_cast<float>(r0 + r1) * 0.5f));
+            o["scale"] = vec((static_cast<float>(c1 - c0 + 1) * kCell - 2) / kCell, 1, (static_cast<float>(r1 - r0 + 1) * kCell - 2) / kCell);
+            list.push_back(std::move(o));
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Ponds"}, {"children", std::move(list)}});
+    }
+
+    /// A lane closed at the kerb: two road blocks across the lane that flash once touched, a
+    /// bollard at either end setting off the proximity warning.
+    void closures() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            if (t.kind != "closure") continue;
+            const eng::Vec2 d = step(*pavementSide(t.spot)), along{d.y, -d.x}, mid = point(t.spot);
+            const float half = halfRoad(t.spot.cell);
+            Json parts = Json::array();
+            for (int k = 0; k < 2; ++k) {
+                const float sign = k ? 1.0f : -1.0f;
+                Json block = copy("road block", "Road Block " + std::to_string(k + 1));
+                Json bollard = copy("bollard", "Bollard " + std::to_string(k + 1));
+                if (block.is_null() || bollard.is_null()) continue;
+                const eng::Vec2 b = mid + d * (half - 1.0f) + along * (1.5f * sign), p = mid + d * (half - 0.7f) + along * (4.4f * sign);
+                block["position"] = vec(b.x, 0.5f, b.y);
+                block["rotation"] = vec(0, yawOf(along), 0);
+                block["layer"] = 10;  // the proximity warning's layer
+                bollard["position"] = vec(p.x, 0, p.y);
+                parts.push_back(std::move(block));
+                parts.push_back(std::move(bollard));
+            }
+            if (!parts.empty()) list.push_back({{"name", "Lane Closure " + std::to_string(++n)}, {"children", std::move(parts)}});
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Lane Closures"}, {"children", std::move(list)}});
+    }
+
+    /// One-way cars: each drives in the right-hand lane from its spot to its car park and stops
+    /// there (the first trigger it meets switches it off; its goal lies just beyond).
+    void oneWays() {
+        Json list = Json::array();
+        int n = 0;
+        for (const OneWay& w : l_.oneWays) {
+            const std::string k = std::to_string(++n);
+            const eng::Vec2 dir = glm::normalize(centre(w.to.cell) - centre(w.from.cell)), right{dir.y, -dir.x};
+            const eng::Vec2 start = point(w.from) + right * laneOffset(w.from.cell), park = point(w.to) + right * laneOffset(w.to.cell);
+            const eng::Vec2 goal = park + dir * 5.0f;
+            Json car = copy("one-way car", "One-way Car " + k), stop = copy("car park", "Car Park " + k);
+            if (car.is_null() || stop.is_null()) continue;
+            car["position"] = vec(start.x, 0, start.y);
+            car["rotation"] = vec(0, yawOf(dir), 0);
+            car["components"] = Json::array({{{"type", "TrafficScript"}, {"waypoints", Json::array({"One-way Cars/One-way Goal " + k})}}});
+            stop["position"] = vec(park.x, 0, park.y);
+            list.push_back(std::move(car));
+            list.push_back({{"name", "One-way Goal " + k}, {"position", vec(goal.x, 0, goal.y)}});
+            list.push_back(std::move(stop));
+        }
+        if (!list.empty()) objects_.push_back({{"name", "One-way Cars"}, {"children", std::move(list)}});
+    }
+
+    /// Traffic light poles at two opposite corners of each crossing named, facing its streets.
+    void lights() {
+        Json list = Json::array();
+        int n = 0;
+        for (const Thing& t : l_.things) {
+            if (t.kind != "lights") continue;
+            ++n;
+            const eng::Vec2 c = centre(t.spot.cell);
+            const float o = halfRoad(t.spot.cell) + 0.6f;
+            for (int k = 0; k < 2; ++k) {
+                Json pole = copy("traffic light", "Light " + std::to_string(n) + (k ? "b" : "a"));
+                if (pole.is_null()) continue;
+                const float sign = k ? 1.0f : -1.0f;
+                pole["position"] = vec(c.x + o * sign, 0, c.y + o * sign);
+                pole["rotation"] = vec(0, k ? 180.0f : 0.0f, 0);
+                list.push_back(std::move(pole));
+            }
+        }
+        if (!list.empty()) objects_.push_back({{"name", "Traffic Lights"}, {"children", std::move(list)}});
+    }
+
+    /// The helicopter intro opens the level over the taxi, which stands in its trigger; the one
+    /// overhead circles the middle of the map.
     void helicopter() {
+        if (l_.helicopterOverhead)
+            if (Json h = copy("helicopter overhead", "Helicopter Orbit"); !h.is_null()) objects_.push_back(std::move(h));
         if (!l_.helicopter) return;
         Json h = copy("helicopter", "Helicopter Intro");
         if (h.is_null()) return;
@@ -832,8 +1008,12 @@ private:
         want(!l_.traffic.empty(), "traffic car");
         want(!l_.checkpoints.empty(), "checkpoints");
         want(l_.helicopter, "helicopter");
+        want(l_.helicopterOverhead, "helicopter overhead");
+        want(!l_.oneWays.empty(), "one-way car");
+        want(!l_.ponds.empty(), "pond");
         for (const Thing& t : l_.things)
-            if (t.kind != "barrier" && t.kind != "bystander") want(true, t.kind.c_str());
+            if (t.kind != "barrier" && t.kind != "bystander")
+                want(true, t.kind == "lights" ? "traffic light" : t.kind == "closure" ? "road block" : t.kind.c_str());
         want(true, l_.finalLevel ? "level flow final" : "level flow");
         absent_.erase("finish");  // built in place above
         if (absent_.empty()) return;

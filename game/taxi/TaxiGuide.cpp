@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/ui/layout.h"
+#include "game/level/HudVeil.h"
 #include "game/state/contract.h"
 #include "game/taxi/arrow.h"
 #include "game/taxi/arrow1.h"
@@ -148,8 +149,11 @@ void TaxiGuide::choosePointer() {
         const bool ahead = cosine > std::cos(glm::radians(aheadDegrees + slack));
         route = !(ahead && distance_ < nearMetres + slack);
     }
-    routeShown_ = route;
-    endShown_ = target_ == nullptr;
+    // Behind a panel or during an intro the arrows stay out of the picture, like the HUD.
+    const HudVeil* veil = getComponent<HudVeil>().get();
+    const bool veiled = veil && veil->veiled();
+    routeShown_ = route && !veiled;
+    endShown_ = target_ == nullptr && !veiled;
     showModels(routeArrow_.get(), routeShown_);
     showModels(endArrow_.get(), endShown_);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/ui/widgets.h"
 #include "game/level/HudVeil.h"
+#include "game/props/HelecopterLogic.h"
 #include "game/state/contract.h"
 #include "support/level_scene.h"
 #include "support/taxi_fixture.h"
@@ -77,6 +78,28 @@ TEST_F(HudVeilTest, WhatChangesBehindThePanelStaysChangedAfterIt) {
     EXPECT_FALSE(earnings->isEnabled()) << "the veil gives back only what it took";
     EXPECT_FALSE(dollar->activeSelf());
     EXPECT_TRUE(dollar->getComponent<eng::Image>()->isEnabled());
+}
+
+TEST_F(HudVeilTest, AHelicopterIntroKeepsTheHudAwayUntilItHandsTheLevelBack) {
+    eng::Scene& s = *f.engine.scene();
+    game::HelecopterLogic& intro = s.createObject("Helicopter Intro").addComponent<game::HelecopterLogic>();
+    intro.maincam = &s.createObject("Gameplay Camera");
+    intro.controols = level.controls;
+    intro.helecam = &s.createObject("Heli Camera");
+    for (auto* part : {&intro.fadeinimage, &intro.fadeoutimage, &intro.camerashow}) {
+        *part = &s.createObject("Intro Part");
+        (*part)->setActive(false);
+    }
+    level.manager->objectiveok();  // no objective in the way: the intro alone
+    f.frames(1);
+    EXPECT_TRUE(hudCleared()) << "the helicopter camera shows";
+    intro.helecam->setActive(false);
+    intro.camerashow->setActive(true);
+    f.frames(1);
+    EXPECT_TRUE(hudCleared()) << "the presentation camera and its captions";
+    intro.camerashow->setActive(false);
+    f.frames(1);
+    EXPECT_TRUE(hudShows());
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ TEST_F(Level1Flow, RunningIntoAPedestrianOrThePondLeadsToTheCrashScreen) {
         const char* what;
         float x, z;
     };
-    for (const Case c : {Case{"ran into a pedestrian", -7.5f, -60}, Case{"drove into water", -30, 0}}) {
+    // Along the kerb into the stroller on the avenue's west pavement (its walk starts there,
+    // heading north), and from the middle street into the pond of the north-west block.
+    const eng::Vec3 stroller = f.engine.scene()->findPath("Roadside/Pedestrian 1")->position();
+    for (const Case c : {Case{"ran into a pedestrian", stroller.x + 0.6f, stroller.z - 8}, Case{"drove into water", -30, 0}}) {
         SCOPED_TRACE(c.what);
         if (sceneName() != "Level1") {
             ASSERT_TRUE(f.engine.loadSceneNow("Level1"));
@@ -149,18 +152,13 @@ TEST(Level1Run, TheAutopilotPlaysToTheCompletePanelAndUnlocksTheNextLevel) {
 
 TEST(Level1Run, ALevelTheAutopilotFailsExitsOneAndSaysWhy) {
     testing_support::TempDir dir;
-    // The same content with the avenue of the first pickup flooded.
+    // The same content with the avenue of the first pickup flooded: a second pond, on the street.
     const fs::path content = dir.file("content");
     fs::copy(TAXI_CONTENT_DIR, content, fs::copy_options::recursive);
-    std::ifstream in(content / "scenes/Level1.json");
-    eng::Json level = eng::Json::parse(in, nullptr, true, true);
-    in.close();
-    level["objects"].push_back({{"template", "level_water"}, {"name", "Flood"}, {"position", {0, 0, -45}},
-                                {"scale", {1.2, 1, 0.4}}});
-    std::ofstream(content / "scenes/Level1.json") << level.dump();
+    std::ofstream(content / "levels/Level1.level", std::ios::app) << "\npond 8,12\n";
     const TaxiRun r = runTaxi(dir, "--content " + quoted(content.string()) + " --scene Level1 --autopilot --frames 30000");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("the level failed under the autopilot: drove into water \"Flood\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the level failed under the autopilot: drove into water \"Ponds/Pond 2\""), std::string::npos) << r.err;
     EXPECT_EQ(r.dump["scene"], "Game Over") << "the run ends once the crash screen shows";
     EXPECT_EQ(r.dump["prefs"]["GameOver"], "Crash");
 }

@@ -77,18 +77,37 @@ TEST(LevelFile, ReadsEveryPlacementKind) {
                                                        "checkpoints 4,2 8,3\n"
                                                        "helicopter\n"
                                                        "bystander 5,3\n"
-                                                       "group 3,2 -> 4,5 walkers 3\n"}})});
+                                                       "group 3,2 -> 4,5 walkers 3\n"
+                                                       "prop warning 3.4,2 south\n"
+                                                       "bottle 6,5 north 6,5 north\n"
+                                                       "pond 5,3\n"
+                                                       "oneway 2,2 2,5\n"
+                                                       "lights 2,5\n"
+                                                       "closure 5,2 south\n"
+                                                       "helicopter overhead\n"}})});
     ASSERT_EQ(l.traffic.size(), 1u);
     EXPECT_EQ(l.traffic[0].corners.size(), 4u);
     EXPECT_EQ(l.traffic[0].cars, 2);
-    EXPECT_TRUE(l.traffic[0].trucks);
+    EXPECT_GT(l.traffic[0].trucks, 0) << "every other car";
     ASSERT_EQ(l.zones.size(), 1u);
     EXPECT_FALSE(l.zones[0].up);
-    EXPECT_EQ(l.things.size(), 6u);  // road works, two props, a pickup, a hazard, a bystander
+    EXPECT_EQ(l.things.size(), 11u);  // three props, a pickup, a hazard, a bystander, two bottles, lights, a closure, road works
     EXPECT_EQ(l.checkpoints.size(), 2u);
     EXPECT_TRUE(l.helicopter);
     ASSERT_EQ(l.groups.size(), 2u);
     EXPECT_EQ(l.groups[1].walkers, 3);
+    // A side after a spot says which pavement; decimals say where along the street.
+    const game::levels::Thing& warning = l.things[5];
+    EXPECT_EQ(warning.variant, "warning");
+    EXPECT_EQ(warning.spot.cell, (game::levels::Cell{2, 1}));
+    EXPECT_NEAR(warning.spot.dc, 0.4f, 1e-5f);
+    EXPECT_EQ(warning.spot.side, game::levels::Facing::South);
+    EXPECT_EQ(l.things[6].spot.side, game::levels::Facing::North);
+    EXPECT_FALSE(l.things[4].spot.side) << "the bystander has none";
+    ASSERT_EQ(l.ponds.size(), 1u);
+    ASSERT_EQ(l.oneWays.size(), 1u);
+    EXPECT_EQ(l.oneWays[0].to.cell, (game::levels::Cell{1, 4}));
+    EXPECT_TRUE(l.helicopterOverhead);
 }
 
 struct Broken {
@@ -138,6 +157,23 @@ TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
         {"no group", {{"group  A -> B\n", ""}}, "line 18, column 1", "no passenger group"},
         {"value missing", {{"finish F", "finish"}}, "line 17, column 8", "\"finish\" needs where the finish is"},
         {"second map", {{"taxi   S north", "map\n###\n###\n###\n\ntaxi   S north"}}, "line 15, column 1", "a second map"},
+        {"ramp without a deck", {{"#S...B..#", "#S.^.B..#"}}, "line 12, column 4",
+         "ramp 4,5 must lead from a street on the ground up to a raised deck"},
+        {"deck without a ramp", {{"#S...B..#", "#S.-.B..#"}}, "line 12, column 3", "the street at 3,5 meets raised deck 4,5 without a ramp"},
+        {"finish on a deck", {{"#S...B..#", "#S^-^B..#"}, {"finish F", "finish 4,5"}}, "line 17, column 8",
+         "the finish 4,5 is on a raised deck; place it on a street on the ground"},
+        {"traffic up a ramp", {{"#S...B..#", "#S^-^B..#"}, {"finish F\n", "finish F\ntraffic S B\n"}}, "line 18, column 11",
+         "climbs a ramp at 3,5; cars keep to the ground"},
+        {"side along the street", {{"finish F\n", "finish F\nhazard 3,2 east\n"}}, "line 18, column 12", "the east of 3,2 is more street"},
+        {"side on the water", {{"finish F\n", "finish F\npedestrian 5,5 north\n"}}, "line 18, column 12",
+         "pedestrian 5,5: its north side is no pavement (water)"},
+        {"pond on a building", {{"finish F\n", "finish F\npond 3,3\n"}}, "line 18, column 6", "the pond would cover 3,3, a building"},
+        {"crooked one-way run", {{"finish F\n", "finish F\noneway A B\n"}}, "line 18, column 10", "must run along one street"},
+        {"helicopter where", {{"finish F\n", "finish F\nhelicopter above\n"}}, "line 18, column 12", "or \"overhead\""},
+        {"too many trucks", {{"finish F\n", "finish F\ntraffic 2,2 8,2 trucks 5\n"}}, "line 18, column 24", "5 is out of range 1 to 4"},
+        {"side for a coin", {{"finish F\n", "finish F\npickup 3,2 south\n"}}, "line 18, column 12",
+         "\"south\" is a side of the street, not a spot"},
+        {"not a decimal", {{"finish F", "finish 8.x,2"}}, "line 17, column 8", "neither a mark nor COLUMN,ROW"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "engine/render/models_ramps.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_input.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_loader.h"
+#include "game/level/FreeModeGameManager.h"
 #include "game/levels/level_file.h"
 #include "game/state/contract.h"
 #include "game/taxi/DriveScript.h"
@@ -122,6 +126,52 @@ TEST_F(LevelScene, ABrokenLevelBuildsNothingAndSaysWhere) {
     ASSERT_FALSE(eng::log().captured().empty());
     EXPECT_NE(eng::log().captured().back().find("test.level: line 16, column 8: no mark 'Z' in the map"), std::string::npos)
         << eng::log().captured().back();
+}
+
+// A street over a canal on a raised deck: up a ramp, across, down the other ramp.
+const std::string kHump = R"(title Hump
+district harbour
+map
+#########
+#.A.=..F#
+#.##~##.#
+#S.^-^..#
+#.##~##.#
+#.....B.#
+#########
+
+taxi   S east
+group  A -> B
+finish F
+barrier 3,2
+)";
+
+TEST_F(LevelScene, TheTaxiDrivesUpARampOverTheDeckAndDownTheOtherSide) {
+    f.engine.setBuildList({"Test"});
+    f.engine.setSceneLoader([this](eng::Engine&, const std::string&, int) { return build(kHump); });
+    ASSERT_TRUE(f.engine.loadSceneNow("Test"));
+    eng::Scene& scene = *f.engine.scene();
+    const game::levels::Level level = game::levels::parseLevel({"test.level", kHump});
+    // The ramps' and the deck's road tiles are streets the router links to the ground's.
+    const game::RoadRouter router = game::RoadRouter::fromScene(scene);
+    eng::GameObject& taxi = *scene.find(game::names::PlayerCar);
+    EXPECT_TRUE(router.plan(taxi.position(), {1, 0, 0}, {level.worldX(7), 0, level.worldZ(3)}).found);
+
+    taxi.getComponent<eng::PlayerCarInput>()->setEnabled(false);
+    eng::CarController& car = *taxi.getComponent<eng::CarController>();
+    const float deckX = level.worldX(4), farX = level.worldX(7);
+    float onDeck = 0;
+    for (int i = 0; i < testing_support::framesIn(12) && taxi.position().x < farX; ++i) {
+        car.control = eng::CarControl{0, car.speedKmh() < 30 ? 1.0f : 0.0f, 0, false};
+        f.frames(1);
+        if (std::abs(taxi.position().x - deckX) < 3) onDeck = std::max(onDeck, taxi.position().y);
+    }
+    EXPECT_GT(onDeck, eng::kRampHeight + 0.3f) << "on the deck, over the canal";
+    EXPECT_GE(taxi.position().x, farX) << "down the far ramp and on along the street";
+    EXPECT_LT(taxi.position().y, 1.0f);
+    EXPECT_NEAR(taxi.position().z, level.worldZ(3) - 2.5f, 1.5f) << "it kept to its lane between the parapets";
+    ASSERT_TRUE(game::FreeModeGameManager::instance);
+    EXPECT_EQ(game::FreeModeGameManager::instance->failReason, "") << "never in the canal below";
 }
 
 }  // namespace
