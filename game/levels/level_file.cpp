@@ -1,6 +1,7 @@
 #include "game/levels/level_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -344,9 +345,12 @@ private:
             } else if (t.text == "speed") {
                 c.speed = static_cast<float>(number(word(l, ++i, "metres a second"), 2, 20));
             } else if (t.text == "trucks") {
-                c.trucks = true;
+                // Every other car a truck; "trucks N": only the first N of those.
+                c.trucks = kMaxCars;
+                if (i + 1 < l.words.size() && std::isdigit(static_cast<unsigned char>(l.words[i + 1].text[0])))
+                    c.trucks = number(l.words[++i], 1, kMaxCars / 2);
             } else {
-                if (options) fail(t.at, "the corners come first, then the options (cars N, speed S, trucks)");
+                if (options) fail(t.at, "the corners come first, then the options (cars N, speed S, trucks [N])");
                 c.corners.push_back(spot(t, "traffic corner", Need::Street));
                 continue;
             }

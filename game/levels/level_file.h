@@ -76,7 +76,7 @@ struct Circuit {
     std::vector<Spot> corners;
     int cars = 1;
     float speed = 10;
-    bool trucks = false;
+    int trucks = 0;  // every other car is a truck, up to this many
     Pos at;
 };
 

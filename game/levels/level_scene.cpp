@@ -808,7 +808,7 @@ private:
                     if (clear && glm::distance(at, taxiAt()) > 15 && legs[leg] - rest > 6) break;
                     s += clear ? 12.0f : 4.0f;
                 }
-                const bool truck = loop.trucks && c % 2 == 1 && !templateOf("truck").empty();
+                const bool truck = c % 2 == 1 && c / 2 < loop.trucks && !templateOf("truck").empty();
                 const std::string piece = truck ? "truck" : (c % 2 && !templateOf("hatchback").empty() ? "hatchback" : "traffic car");
                 Json car = copy(piece, "Traffic " + std::to_string(++carNo));
                 car["position"] = vec(at.x, 0, at.y);

@@ -88,7 +88,7 @@ TEST(LevelFile, ReadsEveryPlacementKind) {
     ASSERT_EQ(l.traffic.size(), 1u);
     EXPECT_EQ(l.traffic[0].corners.size(), 4u);
     EXPECT_EQ(l.traffic[0].cars, 2);
-    EXPECT_TRUE(l.traffic[0].trucks);
+    EXPECT_GT(l.traffic[0].trucks, 0) << "every other car";
     ASSERT_EQ(l.zones.size(), 1u);
     EXPECT_FALSE(l.zones[0].up);
     EXPECT_EQ(l.things.size(), 11u);  // three props, a pickup, a hazard, a bystander, two bottles, lights, a closure, road works
@@ -170,6 +170,7 @@ TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
         {"pond on a building", {{"finish F\n", "finish F\npond 3,3\n"}}, "line 18, column 6", "the pond would cover 3,3, a building"},
         {"crooked one-way run", {{"finish F\n", "finish F\noneway A B\n"}}, "line 18, column 10", "must run along one street"},
         {"helicopter where", {{"finish F\n", "finish F\nhelicopter above\n"}}, "line 18, column 12", "or \"overhead\""},
+        {"too many trucks", {{"finish F\n", "finish F\ntraffic 2,2 8,2 trucks 5\n"}}, "line 18, column 24", "5 is out of range 1 to 4"},
         {"side for a coin", {{"finish F\n", "finish F\npickup 3,2 south\n"}}, "line 18, column 12",
          "\"south\" is a side of the street, not a spot"},
         {"not a decimal", {{"finish F", "finish 8.x,2"}}, "line 17, column 8", "neither a mark nor COLUMN,ROW"},
