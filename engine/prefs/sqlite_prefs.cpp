@@ -9,6 +9,7 @@
 #include "engine/prefs/store_file.h"
 #include "engine/prefs/store_rows.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::string_view kTag = "prefs";
 using Clock = std::chrono::steady_clock;
+// How long a one-step update keeps trying while another copy holds the file.
+constexpr int kBusyPatienceMs = 5000;
 
 enum class Mode {
     Writable,  // every write reaches the file before it returns (or waits in memory on failure)
@@ -61,8 +64,15 @@ public:
     int32_t updateInt(std::string_view key, int32_t fallback, const std::function<int32_t(int32_t)>& change) override {
         refresh();
         if (mode_ == Mode::Writable && writer_) {
-            std::optional<int32_t> written = updateInFile(key, fallback, change);
-            if (written) return *written;
+            // Counting from the value in memory would undo what another copy wrote meanwhile (a
+            // fare lost): while the file is only locked by it (longer than one lock wait, on a
+            // loaded machine), keep trying, for a while.
+            const auto giveUp = Clock::now() + std::chrono::milliseconds(std::max(kBusyPatienceMs, 4 * options_.busyTimeoutMs));
+            bool busy = false;
+            do {
+                std::optional<int32_t> written = updateInFile(key, fallback, change, busy);
+                if (written) return *written;
+            } while (busy && Clock::now() < giveUp);
         }
         const int32_t value = change(values_.getInt(key, fallback));
         write(key, value);
@@ -130,8 +140,10 @@ private:
         flushPending();
     }
 
+    /// Nothing when the transaction failed; `busy` then says whether only another copy's lock
+    /// was in the way.
     std::optional<int32_t> updateInFile(std::string_view key, int32_t fallback,
-                                        const std::function<int32_t(int32_t)>& change) {
+                                        const std::function<int32_t(int32_t)>& change, bool& busy) {
         SqlStatus status = writer_->begin();
         std::optional<PrefValue> stored;
         if (status.ok()) status = writer_->current(key, stored);
@@ -150,6 +162,7 @@ private:
         if (status.ok()) status = writer_->commit();
         if (!status.ok()) {
             writer_->rollback();
+            busy = status.primary() == SQLITE_BUSY || status.primary() == SQLITE_LOCKED;
             return std::nullopt;
         }
         values_.set(key, value);

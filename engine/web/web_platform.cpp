@@ -21,6 +21,8 @@ EM_JS(void, taxi_web_enter_fullscreen, (int landscape), {
     };
     if (!document.fullscreenElement && root.requestFullscreen)
         root.requestFullscreen({navigationUI: "hide"}).then(lock, function() {});
+    else if (!document.webkitFullscreenElement && root.webkitRequestFullscreen)
+        root.webkitRequestFullscreen();  // older Safari on iPads; iPhones have no full screen for pages
     else
         lock();
 });

@@ -119,6 +119,19 @@ TEST_F(StoreSafety, FaresAddedByTwoCopiesAtOnceAllCount) {
     EXPECT_TRUE(prefsLines().empty()) << prefsLines().front();
 }
 
+TEST_F(StoreSafety, FaresCountWhenTheOtherCopyHoldsTheFileLongerThanOneLockWait) {
+    // A loaded machine as the stores see it: every lock wait runs out.
+    eng::openSqlitePrefs(path)->setInt("Earning", 0);
+    constexpr int kFares = 40;
+    inChildren(3, [&](int) {
+        eng::prefs::SqlitePrefsOptions quick;
+        quick.busyTimeoutMs = 1;
+        auto store = eng::prefs::openSqlitePrefs(path, quick);
+        for (int i = 0; i < kFares; ++i) store->updateInt("Earning", 0, [](int32_t v) { return v + 100; });
+    });
+    EXPECT_EQ(eng::openSqlitePrefs(path)->getInt("Earning"), 3 * kFares * 100);
+}
+
 // ---- A file of a newer build ---------------------------------------------------------------
 
 TEST_F(StoreSafety, NewerFileIsReadAsFarAsUnderstoodAndLeftAsItIs) {
