@@ -16,6 +16,7 @@
 #include "engine/web/web_window.h"
 #include "game/game.h"
 
+// clang-format off
 // Tells the page about each frame drawn (its first-frame time and frame rate) or that the game
 // could not start.
 EM_JS(void, taxi_page_frame, (double frame, double ms), {
@@ -24,6 +25,7 @@ EM_JS(void, taxi_page_frame, (double frame, double ms), {
 EM_JS(void, taxi_page_failed, (const char* message), {
     if (Module.onTaxiFailed) Module.onTaxiFailed(UTF8ToString(message));
 });
+// clang-format on
 
 namespace {
 
