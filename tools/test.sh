@@ -2,8 +2,9 @@
 # Sets up, builds and runs every test: the optimised build, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (headless, then the window, screenshot and
 # render tests), short fuzzing runs of the scene loader, of the level file reader and of the
-# preference file, and a smoke run of the benchmarks. Warnings are errors (-Werror, with
-# -Wshadow). Exits non-zero on the first failure.
+# preference file, a smoke run of the benchmarks, and the browser build played in Chromium as on
+# a phone (tools/web_test.sh). Warnings are errors (-Werror, with -Wshadow). Exits non-zero on
+# the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/bootstrap.sh
@@ -74,6 +75,16 @@ if ! build/release/bench/taxi_bench --benchmark_min_time=0.01 >"$logs/bench.txt"
   echo "bench: a benchmark failed (see above)" >&2
   exit 1
 fi
+
+# The browser build, and the game played in it as on a phone (Chromium, two fingers). A failure
+# keeps what the phone showed and the page's console in build/web-test/.
+echo "== web build and the browser test on an emulated phone"
+if ! { tools/web.sh --build-only && tools/web_test.sh --artifacts build/web-test; } >"$logs/web.txt" 2>&1; then
+  tail -n 60 "$logs/web.txt"
+  echo "web: the browser build or its test on the emulated phone failed (see above; build/web-test/ has the screenshot)" >&2
+  exit 1
+fi
+tail -n 2 "$logs/web.txt"
 
 # One closing line over both test runs.
 total=$(grep -ho 'tests failed out of [0-9]*' "$logs"/*.txt | awk '{s += $5} END {print s + 0}')

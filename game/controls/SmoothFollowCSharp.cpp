@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/controls/scenery_ray.h"
 #include "game/state/contract.h"
 
 namespace game {
@@ -25,28 +26,9 @@ void SmoothFollowCSharp::afterTick() {
     self().lookAt(t.position());
 }
 
-namespace {
-/// Whether a ray hit stops the camera: fixed scenery only. The taxi itself, traffic, props and
-/// walkers (all with rigid bodies) and markers (triggers) pass.
-bool blocksView(const eng::RaycastHit& hit) {
-    const eng::Collider* c = hit.collider.get();
-    return c && !c->isTrigger() && !c->attachedRigidBody();
-}
-}  // namespace
-
 float SmoothFollowCSharp::clearLength(const eng::Vec3& from, const eng::Vec3& direction, float length) const {
     eng::PhysicsWorld* world = scene().physics();
-    if (!world) return length;
-    constexpr int kMostPassedThrough = 8;
-    float travelled = 0;
-    eng::RaycastHit hit;
-    for (int i = 0; i < kMostPassedThrough && travelled < length; ++i) {
-        if (!world->raycast(from + direction * travelled, direction, hit, length - travelled)) return length;
-        travelled += hit.distance;
-        if (blocksView(hit)) return travelled;
-        travelled += 0.01f;  // past what does not count, and on
-    }
-    return length;
+    return world ? sceneryClearLength(*world, from, direction, length) : length;
 }
 
 eng::Vec3 SmoothFollowCSharp::pullIn(const eng::Vec3& focus, const eng::Vec3& wanted) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/physics/physics.h"
 #include "engine/ui/layout.h"
+#include "game/controls/scenery_ray.h"
 #include "game/level/HudVeil.h"
 #include "game/state/contract.h"
 #include "game/taxi/arrow.h"
@@ -17,6 +19,8 @@ constexpr double kReplanSeconds = 0.5;  // real seconds between route plans
 constexpr float kRouteDotSpacing = 7;   // metres between the route's dots on the map
 constexpr float kMapBorder = 2;         // reference pixels
 constexpr float kPanelTimeScale = 0.1f;  // below this a panel covers the game
+constexpr float kArrowProbe = 3;         // metres above and below the route arrow's place searched for the road
+constexpr float kArrowLift = 0.08f;      // metres between the road and the route arrow
 
 eng::Vec2 flat(const eng::Vec3& p) { return {p.x, p.z}; }
 
@@ -75,6 +79,7 @@ void TaxiGuide::firstFrame() {
     if (eng::GameObject* car = taxi.get()) {
         routeArrow_ = withScript<arrow>(*car);
         endArrow_ = withScript<arrow1>(*car);
+        if (routeArrow_) routeArrowOffset_ = car->inverseTransformPoint(routeArrow_->position());
     }
     if (!nextStop)
         if (eng::GameObject* route = findWithTag(tags::Circle).get()) nextStop = &scene().createObject("Next Stop", route);
@@ -96,6 +101,7 @@ void TaxiGuide::tick() {
     chooseTarget();
     placeNextStop();
     choosePointer();
+    placeRouteArrow();
     if (distanceText) {
         distanceText->text = describeGoal(goal_, distance_);
         // The label takes the target's colour, lightened to stay readable on its dark panel.
@@ -149,13 +155,37 @@ void TaxiGuide::choosePointer() {
         const bool ahead = cosine > std::cos(glm::radians(aheadDegrees + slack));
         route = !(ahead && distance_ < nearMetres + slack);
     }
-    // Behind a panel or during an intro the arrows stay out of the picture, like the HUD.
+    // Behind a panel or during an intro the arrows stay out of the picture, like the HUD; and
+    // while the taxi is held at a stop its ring says why it stands, not an arrow.
     const HudVeil* veil = getComponent<HudVeil>().get();
     const bool veiled = veil && veil->veiled();
-    routeShown_ = route && !veiled;
+    const eng::RigidBody* body = taxi ? taxi->getComponent<eng::RigidBody>().get() : nullptr;
+    const bool held = body && body->isKinematic();
+    routeShown_ = route && !veiled && !held;
     endShown_ = target_ == nullptr && !veiled;
     showModels(routeArrow_.get(), routeShown_);
     showModels(endArrow_.get(), endShown_);
+}
+
+void TaxiGuide::placeRouteArrow() {
+    eng::GameObject* a = routeArrow_.get();
+    if (!a || !taxi || !routeShown_) return;
+    // Its place ahead of the taxi as the taxi's heading alone has it (no pitch, no roll) ...
+    eng::Vec3 forward = taxi->forward(), right = taxi->right();
+    forward.y = right.y = 0;
+    if (glm::length(forward) < 1e-3f || glm::length(right) < 1e-3f) return;
+    forward = glm::normalize(forward);
+    right = glm::normalize(right);
+    const eng::Vec3 origin = taxi->position();
+    eng::Vec3 at = origin + right * routeArrowOffset_.x + forward * routeArrowOffset_.z;
+    at.y = origin.y + routeArrowOffset_.y;
+    // ... then down (or up) onto the road there: a ramp, a dip, a kerb.
+    if (eng::PhysicsWorld* world = scene().physics()) {
+        const eng::Vec3 top = at + eng::Vec3(0, kArrowProbe, 0);
+        const float drop = sceneryClearLength(*world, top, {0, -1, 0}, 2 * kArrowProbe);
+        if (drop < 2 * kArrowProbe) at.y = top.y - drop + kArrowLift;
+    }
+    a->setPosition(at);
 }
 
 void TaxiGuide::planRoute() {

@@ -12,8 +12,11 @@
 // One pointer at a time: the route arrow on the road ahead is the taxi's pointer, and the
 // end-point arrow over the roof (which points at the finish whatever the job) is hidden while
 // the guide has a target. Once the stop is close ahead its own ring and arrow are in plain
-// view, so the route arrow gives way to them. Both arrows keep turning as before; only their
-// models are switched off. The map goes with the label: hidden while a panel clears the HUD.
+// view, so the route arrow gives way to them; it also stays off while the taxi is held at a
+// stop and while a panel or an intro clears the HUD. Both arrows keep turning as before; only
+// their models are switched off. The route arrow lies on the road surface below its place
+// ahead of the taxi, not on the taxi's pitch, which would sink it under the road when the taxi
+// brakes. The map goes with the label: hidden while the HUD is cleared.
 #include <optional>
 
 #include "engine/runtime/script.h"
@@ -61,6 +64,7 @@ private:
     void chooseTarget();
     void placeNextStop();
     void choosePointer();
+    void placeRouteArrow();
     void planRoute();
     void drawMap();
     eng::Vec2 toMap(const eng::Vec3& world, const eng::Rect& frame) const;
@@ -73,6 +77,7 @@ private:
     double routePlannedAt_ = -1;
     eng::Vec2 worldMin_{0}, worldSpan_{1};
     eng::Ref<eng::GameObject> routeArrow_, endArrow_;  // the taxi's two arrows
+    eng::Vec3 routeArrowOffset_{0};                     // the route arrow's place on the taxi
     bool routeShown_ = true, endShown_ = true;
 };
 

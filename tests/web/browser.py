@@ -106,10 +106,12 @@ class Chromium:
         self.events = queue.Queue()
         self.console = []      # console lines and uncaught exceptions of the page, in order
         self.exceptions = []
+        self.responses = []    # the address of every response the page received
         self._closed = False
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         self.session = None
+        self._setup = []       # commands a new tab gets again (emulation)
         self.session = self._attach()
 
     # --- the protocol -------------------------------------------------------------------------
@@ -142,6 +144,8 @@ class Chromium:
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append("%s: %s" % (params.get("type"), text))
+        elif method == "Network.responseReceived":
+            self.responses.append(params.get("response", {}).get("url"))
         elif method == "Runtime.exceptionThrown":
             d = params.get("exceptionDetails", {})
             text = d.get("exception", {}).get("description") or d.get("text", "")
@@ -176,19 +180,23 @@ class Chromium:
             raise BrowserError("%s: %s" % (method, reply["error"].get("message")))
         return reply.get("result", {})
 
-    def _attach(self):
+    def _attach(self, target=None):
         deadline = time.monotonic() + 30
-        while True:
+        while target is None:
             pages = [t for t in self.send("Target.getTargets", session=False)["targetInfos"] if t["type"] == "page"]
             if pages:
+                target = pages[0]["targetId"]
                 break
             if time.monotonic() > deadline:
                 raise BrowserError("chromium opened no page")
             time.sleep(0.1)
-        session = self.send("Target.attachToTarget", {"targetId": pages[0]["targetId"], "flatten": True}, session=False)["sessionId"]
+        self.target = target
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True}, session=False)["sessionId"]
         self.session = session
         self.send("Runtime.enable")
         self.send("Page.enable")
+        for command, params in self._setup:
+            self.send(command, params)
         return session
 
     def stderr_tail(self, lines=20):
@@ -197,14 +205,19 @@ class Chromium:
 
     # --- what the tests use -------------------------------------------------------------------
 
+    def setup(self, command, params=None):
+        """A command for this tab and again for every tab that reopen() opens."""
+        self._setup.append((command, params or {}))
+        return self.send(command, params)
+
     def emulate_phone(self, width, height, scale, landscape=True):
         """A phone's screen in CSS pixels at `scale` device pixels each, with touch and no mouse."""
-        self.send("Emulation.setDeviceMetricsOverride", {
+        self.setup("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
             "screenWidth": width, "screenHeight": height,
             "screenOrientation": {"type": "landscapePrimary" if landscape else "portraitPrimary", "angle": 90 if landscape else 0}})
-        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        self.send("Emulation.setUserAgentOverride", {
+        self.setup("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.setup("Emulation.setUserAgentOverride", {
             "userAgent": "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
                          "Chrome/120.0 Mobile Safari/537.36",
             "platform": "Android"})
@@ -222,6 +235,14 @@ class Chromium:
         self.send("Page.reload", {"ignoreCache": True})
         self.wait_event("Page.loadEventFired", timeout)
 
+    def reopen(self, url, timeout=60):
+        """Closes the tab and opens `url` in a new one (same profile), as a player coming back."""
+        old = self.target
+        blank = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.send("Target.closeTarget", {"targetId": old}, session=False)
+        self._attach(blank)
+        self.navigate(url, timeout)
+
     def wait_event(self, method, timeout):
         deadline = time.monotonic() + timeout
         while True:
@@ -232,7 +253,7 @@ class Chromium:
                 msg = self.events.get(timeout=left)
             except queue.Empty:
                 continue
-            if msg.get("method") == method:
+            if msg.get("method") == method and msg.get("sessionId") == self.session:
                 return msg.get("params", {})
 
     def eval(self, expression, timeout=60):

@@ -105,6 +105,7 @@ TEST_F(GuideTest, TheRouteArrowsMarkerIsTheLastActiveRouteChildOnTheTarget) {
 TEST_F(GuideTest, OnePointerAtATimeAndNoneOverAStopInPlainViewAhead) {
     // The taxi's two arrows, as the player's vehicles carry them: a script, its model below.
     eng::GameObject& roadArrow = f.scene.createObject("Route Arrow", t.taxi);
+    roadArrow.setLocalPosition({0, -0.52f, 8});  // on the road ahead, as the template has it
     roadArrow.addComponent<game::arrow>();
     eng::GameObject* road = &f.scene.createObject("Model", &roadArrow);
     eng::GameObject& roofArrow = f.scene.createObject("End Arrow", t.taxi);
@@ -131,9 +132,25 @@ TEST_F(GuideTest, OnePointerAtATimeAndNoneOverAStopInPlainViewAhead) {
         EXPECT_EQ(road->activeSelf(), c.routeArrow) << c.why;
         EXPECT_FALSE(roof->activeSelf()) << "the roof arrow points at the finish, not at this stop";
     }
+    // The taxi's nose dips as it brakes: the arrow stays on the road rather than under it.
+    const float level = roadArrow.position().y;
+    t.taxi->setRotation(eng::euler(4, 0, 0));
+    f.frames(1);
+    EXPECT_NEAR(roadArrow.position().y, level, 0.01f) << "8 m ahead a 4 degree dip is 0.56 m";
+    t.taxi->setRotation(eng::Quat(1, 0, 0, 0));
+    // Held at the stop, the ring says why the taxi stands; let go, the arrow leads to the drop.
+    pickUp(1);
+    EXPECT_FALSE(road->activeSelf());
+    boarded();
+    f.frames(2);
+    EXPECT_EQ(guide->goal(), Goal::Dropoff);
+    EXPECT_TRUE(road->activeSelf()) << "the destination is 60 m on";
     // Nowhere to go: both arrows are back to their own rules.
     finish->setActive(false);
-    for (const auto& group : t.groups) group.start->setActive(false);
+    for (const auto& group : t.groups) {
+        group.start->setActive(false);
+        group.end->setActive(false);
+    }
     f.frames(1);
     EXPECT_TRUE(road->activeSelf());
     EXPECT_TRUE(roof->activeSelf());
