@@ -37,7 +37,8 @@ public:
     bool neverSleep() const override { return neverSleep_; }
     void vibrate() override;
     bool openUrl(const std::string& url) override;
-    ShareResult shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
+    ShareResult shareText(const std::string& subject, const std::string& text,
+                          const std::string& chooserTitle) override;
     int platformCode() const override { return static_cast<int>(PlatformCode::WebPlayer); }
     /// A page is not quit from inside: the tab stays, the game goes on.
     void quit() override;
@@ -52,9 +53,9 @@ private:
     // as the desktop's are.
     struct Event {
         enum class Kind { Touch, MouseDown, MouseMove, MouseUp, Key, Blur, Focus } kind;
-        long id = 0;          // the browser's touch identifier
+        long id = 0;  // the browser's touch identifier
         TouchPhase phase = TouchPhase::Began;
-        Vec2 position{0};     // CSS pixels from the canvas's top-left
+        Vec2 position{0};  // CSS pixels from the canvas's top-left
         Key key = Key::Unknown;
         bool down = false;
     };
