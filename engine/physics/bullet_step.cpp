@@ -40,6 +40,7 @@ void BulletWorld::step() {
     syncFromScene();
     for (auto& v : vehicles_)
         if (v->vehicle) v->client->beforePhysicsStep(step_);
+    dispatcher_->step = steps_;
     world_->stepSimulation(step_, 0, step_);
     writeBack();
     collectTouches();
@@ -135,7 +136,9 @@ void BulletWorld::moveFollowers(BodyEntry& b) {
     if (b.triggers.empty()) return;
     const btTransform& t = b.kinematic ? b.motion->m_graphicsWorldTrans : b.rb->getWorldTransform();
     for (ColliderEntry* c : b.triggers) {
-        c->own->setWorldTransform(t * c->local);
+        const btTransform placed = t * c->local;
+        if (placed == c->own->getWorldTransform()) continue;  // stands: its box and pairs stay as they are
+        c->own->setWorldTransform(placed);
         world_->updateSingleAabb(c->own.get());  // ray casts see it before the next step
     }
 }
