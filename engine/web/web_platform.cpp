@@ -14,7 +14,18 @@
 
 // clang-format off
 // Full screen and the landscape lock, from inside a tap (the only time browsers grant them).
+// Asked at every tap until the page has once been full screen: a player who leaves it then
+// keeps the page as it is.
 EM_JS(void, taxi_web_enter_fullscreen, (int landscape), {
+    if (!Module.taxiFullscreenSeen) {
+        Module.taxiFullscreenSeen = false;
+        var seen = function() {
+            if (document.fullscreenElement || document.webkitFullscreenElement) Module.taxiFullscreenSeen = true;
+        };
+        document.addEventListener("fullscreenchange", seen);
+        document.addEventListener("webkitfullscreenchange", seen);
+    }
+    if (Module.taxiFullscreenSeen) return;
     var root = document.documentElement;
     var lock = function() {
         if (landscape && screen.orientation && screen.orientation.lock)
@@ -202,7 +213,8 @@ EM_BOOL WebPlatform::onTouch(int type, const EmscriptenTouchEvent* e, void* self
         p.queue_.push_back(Event{Event::Kind::Touch, t.identifier, phase,
                                  Vec2(static_cast<float>(t.targetX), static_cast<float>(t.targetY))});
     }
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHSTART) p.firstGesture(true);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) p.gesture(false);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) p.gesture(true);
     return true;  // no scrolling, zooming or mouse events made up from the touch
 }
 
@@ -219,14 +231,14 @@ EM_BOOL WebPlatform::onMouse(int type, const EmscriptenMouseEvent* e, void* self
     if (ev.kind == Event::Kind::MouseDown) p.mouseHeld_ = true;
     if (ev.kind == Event::Kind::MouseUp) p.mouseHeld_ = false;
     p.queue_.push_back(ev);
-    if (ev.kind != Event::Kind::MouseMove) p.firstGesture(false);
+    if (ev.kind != Event::Kind::MouseMove) p.gesture(false);
     return ev.kind != Event::Kind::MouseMove;
 }
 
 EM_BOOL WebPlatform::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     auto& p = *static_cast<WebPlatform*>(self);
     const Key k = keyOf(e->code);
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) p.firstGesture(false);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) p.gesture(false);
     if (k == Key::Unknown || e->ctrlKey || e->metaKey || e->altKey) return false;  // the browser's own shortcuts
     Event ev{Event::Kind::Key};
     ev.key = k;
@@ -247,11 +259,10 @@ EM_BOOL WebPlatform::onVisibility(int, const EmscriptenVisibilityChangeEvent* e,
     return false;
 }
 
-void WebPlatform::firstGesture(bool touch) {
+void WebPlatform::gesture(bool tapEnded) {
     taxi_web_resume_sound();  // every gesture: a phone may suspend sound while the tab is hidden
-    if (tapped_ || !touch) return;
-    tapped_ = true;
-    taxi_web_enter_fullscreen(landscapeWanted_ ? 1 : 0);
+    // A browser grants full screen only from a finger lifted (touchend), not one put down.
+    if (tapEnded) taxi_web_enter_fullscreen(landscapeWanted_ ? 1 : 0);
 }
 
 bool WebPlatform::pumpEvents(Input& input) {
