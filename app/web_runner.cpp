@@ -3,6 +3,7 @@
 // --scene Level1, and reaches the running game through the functions exported below.
 #include <emscripten.h>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/web/web_window.h"
 #include "game/game.h"
 
+// clang-format off
 // Tells the page about each frame drawn (its first-frame time and frame rate) or that the game
 // could not start.
 EM_JS(void, taxi_page_frame, (double frame, double ms), {
@@ -23,6 +25,7 @@ EM_JS(void, taxi_page_frame, (double frame, double ms), {
 EM_JS(void, taxi_page_failed, (const char* message), {
     if (Module.onTaxiFailed) Module.onTaxiFailed(UTF8ToString(message));
 });
+// clang-format on
 
 namespace {
 
@@ -43,21 +46,29 @@ struct WebRun {
 
 WebRun* current = nullptr;
 
+int fail(const std::string& message) {
+    reportFatal(message);
+    taxi_page_failed(message.c_str());
+    return kExitFailed;
+}
+
 void frame(void*) {
     WebRun& r = *current;
     const double now = r.engine->platform().realTime();
-    r.engine->frame(now - r.last);
+    try {
+        r.engine->frame(now - r.last);
+    } catch (const std::exception& e) {
+        // What the engine does not catch ends a native run; here the page says so rather than
+        // freezing on the last frame.
+        emscripten_cancel_main_loop();
+        fail(std::string("the game stopped: ") + e.what());
+        return;
+    }
     r.last = now;
     r.window->present();
     // The page is told how long the game's own work took (the browser's drawing comes after).
     const double spent = r.engine->platform().realTime() - now;
     taxi_page_frame(static_cast<double>(r.engine->time().frame), 1000 * spent);
-}
-
-int fail(const std::string& message) {
-    reportFatal(message);
-    taxi_page_failed(message.c_str());
-    return kExitFailed;
 }
 
 }  // namespace

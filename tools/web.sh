@@ -56,7 +56,7 @@ cmake --build --preset web -j "$jobs"
 site="$root/build/web/site"
 size() { stat -c %s "$1"; }
 total=0 gz=0
-for f in taxi.js taxi.wasm taxi.data index.html page.js; do
+for f in taxi.js taxi.wasm taxi.data index.html query.js page.js; do
   total=$((total + $(size "$site/$f")))
   gz=$((gz + $(gzip -9 -c "$site/$f" | wc -c)))
 done

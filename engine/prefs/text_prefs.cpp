@@ -93,7 +93,8 @@ Parsed parse(const std::string& text) {
                           d[0].get<int64_t>() == digest.rows && d[1].get<uint64_t>() == digest.bits;
     if (p.lost > 0 || !digestOk) {
         p.damaged = true;
-        p.reason = p.lost > 0 ? std::to_string(p.lost) + " entries failed their checks" : "missing entries (its digest differs)";
+        p.reason = p.lost > 0 ? std::to_string(p.lost) + " entries failed their checks"
+                              : "missing entries (its digest differs)";
     }
     return p;
 }
@@ -150,13 +151,16 @@ private:
         Parsed p = parse(*text);
         if (p.newer && mode_ == Mode::Writable) {
             mode_ = Mode::Newer;
-            log().warn(kTag, "{} was written by a newer version of the game; playing on with its {} entries, changes "
-                       "are not saved", slot_->describe(), p.values.size());
+            log().warn(kTag,
+                       "{} was written by a newer version of the game; playing on with its {} entries, changes "
+                       "are not saved",
+                       slot_->describe(), p.values.size());
         }
         if (p.damaged) {
             const std::string aside = slot_->setAside(*text);
-            log().warn(kTag, "{} could not be used ({}); {} and carried its {} sound entries into a new store", slot_->describe(), p.reason,
-                       aside.empty() ? "could not keep a copy" : "kept a copy as " + aside, p.values.size());
+            log().warn(kTag, "{} could not be used ({}); {} and carried its {} sound entries into a new store",
+                       slot_->describe(), p.reason, aside.empty() ? "could not keep a copy" : "kept a copy as " + aside,
+                       p.values.size());
         }
         // This run's writes that the slot has not taken yet stay on top of what it holds.
         for (const PrefEntry& e : pending_.all()) p.values.set(e.key, e.value);
@@ -193,8 +197,10 @@ private:
             return;
         }
         if (!failing_)
-            log().error(kTag, "could not save to {} (storage full or switched off); changes stay in memory and saving is "
-                        "tried again with the next change", slot_->describe());
+            log().error(kTag,
+                        "could not save to {} (storage full or switched off); changes stay in memory and saving is "
+                        "tried again with the next change",
+                        slot_->describe());
         failing_ = true;
     }
 
@@ -215,7 +221,9 @@ std::string formatTextStore(const std::vector<PrefEntry>& entries) {
         rows.push_back(rowOf(e));
         digest.add(rowCheck(e.key, e.value));
     }
-    Json doc = {{"format", kFormat}, {"version", kSchemaVersion}, {"rows", std::move(rows)},
+    Json doc = {{"format", kFormat},
+                {"version", kSchemaVersion},
+                {"rows", std::move(rows)},
                 {"digest", Json::array({digest.rows, digest.bits})}};
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

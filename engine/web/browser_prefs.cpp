@@ -7,6 +7,7 @@
 
 #include "engine/prefs/text_prefs.h"
 
+// clang-format off
 // Reading localStorage itself may throw (storage switched off): every call catches.
 // Returns a malloc'ed copy of the item, "" + flag via *state: 0 missing, 1 present, -1 unreadable.
 EM_JS(char*, taxi_storage_read, (const char* item, int* state), {
@@ -52,6 +53,7 @@ EM_JS(int, taxi_storage_changed, (const char* item), {
     Module.taxiStorageChanged[name] = false;
     return changed ? 1 : 0;
 });
+// clang-format on
 
 namespace eng {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 
+// clang-format off
 // The sound graph lives on the page, in Module.taxiAudio: the context, the two group gains,
 // the clips' buffers by number and the voices by number.
 EM_JS(int, taxi_audio_open, (), {
@@ -87,6 +88,7 @@ EM_JS(void, taxi_audio_group, (int group, float volume), {
     var a = Module.taxiAudio;
     if (a) a.groups[group].gain.value = volume;
 });
+// clang-format on
 
 namespace eng {
 
@@ -126,7 +128,9 @@ int WebAudio::play(const std::string& name, float volume, float pitch, bool loop
 void WebAudio::stop(int voice) { taxi_audio_stop(voice); }
 void WebAudio::setVolume(int voice, float volume) { taxi_audio_set(voice, 0, saneVolume(volume)); }
 void WebAudio::setPitch(int voice, float pitch) { taxi_audio_set(voice, 1, sanePitch(pitch)); }
-void WebAudio::setVoiceGroup(int voice, SoundGroup group) { taxi_audio_set(voice, 2, group == SoundGroup::Music ? 1.0f : 0.0f); }
+void WebAudio::setVoiceGroup(int voice, SoundGroup group) {
+    taxi_audio_set(voice, 2, group == SoundGroup::Music ? 1.0f : 0.0f);
+}
 bool WebAudio::isPlaying(int voice) const { return taxi_audio_playing(voice) != 0; }
 
 void WebAudio::setGroupVolume(SoundGroup g, float volume) {

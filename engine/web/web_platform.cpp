@@ -12,8 +12,20 @@
 // The browser's own calls, where html5.h has none. Each checks that the API exists: a browser
 // without it (no share sheet, no wake lock, no orientation lock) simply goes without.
 
+// clang-format off
 // Full screen and the landscape lock, from inside a tap (the only time browsers grant them).
+// Asked at every tap until the page has once been full screen: a player who leaves it then
+// keeps the page as it is.
 EM_JS(void, taxi_web_enter_fullscreen, (int landscape), {
+    if (!Module.taxiFullscreenSeen) {
+        Module.taxiFullscreenSeen = false;
+        var seen = function() {
+            if (document.fullscreenElement || document.webkitFullscreenElement) Module.taxiFullscreenSeen = true;
+        };
+        document.addEventListener("fullscreenchange", seen);
+        document.addEventListener("webkitfullscreenchange", seen);
+    }
+    if (Module.taxiFullscreenSeen) return;
     var root = document.documentElement;
     var lock = function() {
         if (landscape && screen.orientation && screen.orientation.lock)
@@ -102,6 +114,7 @@ EM_JS(void, taxi_web_wake_lock, (int on), {
         Module.taxiWakeLock = null;
     }
 });
+// clang-format on
 
 namespace eng {
 
@@ -113,10 +126,22 @@ Key keyOf(const char* code) {
         Key key;
     };
     static constexpr Name kNames[] = {
-        {"Escape", Key::Escape}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down}, {"KeyW", Key::W},        {"KeyA", Key::A},           {"KeyS", Key::S},
-        {"KeyD", Key::D},         {"Space", Key::Space},   {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},
-        {"Tab", Key::Tab},        {"KeyC", Key::C},        {"KeyP", Key::P},           {"KeyH", Key::H},
+        {"Escape", Key::Escape},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"KeyW", Key::W},
+        {"KeyA", Key::A},
+        {"KeyS", Key::S},
+        {"KeyD", Key::D},
+        {"Space", Key::Space},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Tab", Key::Tab},
+        {"KeyC", Key::C},
+        {"KeyP", Key::P},
+        {"KeyH", Key::H},
         {"BrowserBack", Key::Escape},
     };
     for (const Name& n : kNames)
@@ -133,7 +158,7 @@ float padAxis(double raw, float dead) {
 
 // The buttons of the browser's "standard" gamepad layout, as the desktop maps its pads.
 constexpr std::pair<int, Key> kPadButtons[] = {
-    {0, Key::Enter}, {1, Key::Escape}, {8, Key::Escape}, {2, Key::Space}, {9, Key::P},
+    {0, Key::Enter}, {1, Key::Escape}, {8, Key::Escape}, {2, Key::Space},  {9, Key::P},
     {12, Key::Up},   {13, Key::Down},  {14, Key::Left},  {15, Key::Right},
 };
 
@@ -188,7 +213,8 @@ EM_BOOL WebPlatform::onTouch(int type, const EmscriptenTouchEvent* e, void* self
         p.queue_.push_back(Event{Event::Kind::Touch, t.identifier, phase,
                                  Vec2(static_cast<float>(t.targetX), static_cast<float>(t.targetY))});
     }
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHSTART) p.firstGesture(true);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) p.gesture(false);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) p.gesture(true);
     return true;  // no scrolling, zooming or mouse events made up from the touch
 }
 
@@ -205,14 +231,14 @@ EM_BOOL WebPlatform::onMouse(int type, const EmscriptenMouseEvent* e, void* self
     if (ev.kind == Event::Kind::MouseDown) p.mouseHeld_ = true;
     if (ev.kind == Event::Kind::MouseUp) p.mouseHeld_ = false;
     p.queue_.push_back(ev);
-    if (ev.kind != Event::Kind::MouseMove) p.firstGesture(false);
+    if (ev.kind != Event::Kind::MouseMove) p.gesture(false);
     return ev.kind != Event::Kind::MouseMove;
 }
 
 EM_BOOL WebPlatform::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     auto& p = *static_cast<WebPlatform*>(self);
     const Key k = keyOf(e->code);
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) p.firstGesture(false);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) p.gesture(false);
     if (k == Key::Unknown || e->ctrlKey || e->metaKey || e->altKey) return false;  // the browser's own shortcuts
     Event ev{Event::Kind::Key};
     ev.key = k;
@@ -222,7 +248,8 @@ EM_BOOL WebPlatform::onKey(int type, const EmscriptenKeyboardEvent* e, void* sel
 }
 
 EM_BOOL WebPlatform::onFocus(int type, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebPlatform*>(self)->queue_.push_back(Event{type == EMSCRIPTEN_EVENT_BLUR ? Event::Kind::Blur : Event::Kind::Focus});
+    static_cast<WebPlatform*>(self)->queue_.push_back(
+        Event{type == EMSCRIPTEN_EVENT_BLUR ? Event::Kind::Blur : Event::Kind::Focus});
     return false;
 }
 
@@ -232,11 +259,10 @@ EM_BOOL WebPlatform::onVisibility(int, const EmscriptenVisibilityChangeEvent* e,
     return false;
 }
 
-void WebPlatform::firstGesture(bool touch) {
+void WebPlatform::gesture(bool tapEnded) {
     taxi_web_resume_sound();  // every gesture: a phone may suspend sound while the tab is hidden
-    if (tapped_ || !touch) return;
-    tapped_ = true;
-    taxi_web_enter_fullscreen(landscapeWanted_ ? 1 : 0);
+    // A browser grants full screen only from a finger lifted (touchend), not one put down.
+    if (tapEnded) taxi_web_enter_fullscreen(landscapeWanted_ ? 1 : 0);
 }
 
 bool WebPlatform::pumpEvents(Input& input) {
@@ -269,7 +295,8 @@ void WebPlatform::readGamepads(Input& input) {
             if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
             // Other layouts number their sticks and buttons as they like.
             if (std::strcmp(g.mapping, "standard") != 0 || g.numAxes < 1 || g.numButtons < 16) continue;
-            pad += Vec3(padAxis(g.axis[0], 0.15f), padAxis(g.analogButton[7], 0.05f), padAxis(g.analogButton[6], 0.05f));
+            pad +=
+                Vec3(padAxis(g.axis[0], 0.15f), padAxis(g.analogButton[7], 0.05f), padAxis(g.analogButton[6], 0.05f));
             for (const auto& [button, key] : kPadButtons)
                 if (g.digitalButton[button]) pad_[static_cast<size_t>(key)] = true;
         }
@@ -280,9 +307,12 @@ void WebPlatform::readGamepads(Input& input) {
 }
 
 void WebPlatform::apply(const Event& e, Input& input) {
-    const bool fingerHasPointer = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id == 0; });
+    const bool fingerHasPointer =
+        std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id == 0; });
     switch (e.kind) {
-        case Event::Kind::Touch: finger(e, input); break;
+        case Event::Kind::Touch:
+            finger(e, input);
+            break;
         case Event::Kind::MouseDown:
             if (fingerHasPointer) break;
             input.pointerPress(toPixels(e.position));
@@ -300,13 +330,17 @@ void WebPlatform::apply(const Event& e, Input& input) {
             input.pointerRelease(toPixels(e.position));
             input.touch(0, TouchPhase::Ended, toPixels(e.position));
             break;
-        case Event::Kind::Key: keys_[static_cast<size_t>(e.key)] = e.down; break;
+        case Event::Kind::Key:
+            keys_[static_cast<size_t>(e.key)] = e.down;
+            break;
         case Event::Kind::Blur:
             // Keys and fingers held while the page goes away would never be let go.
             releaseAll(input);
             input.setFocus(false);
             break;
-        case Event::Kind::Focus: input.setFocus(true); break;
+        case Event::Kind::Focus:
+            input.setFocus(true);
+            break;
     }
 }
 
@@ -390,11 +424,18 @@ bool WebPlatform::openUrl(const std::string& url) {
     return true;
 }
 
-ShareResult WebPlatform::shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) {
+ShareResult WebPlatform::shareText(const std::string& subject, const std::string& text,
+                                   const std::string& chooserTitle) {
     switch (taxi_web_share(subject.c_str(), text.c_str(), chooserTitle.c_str())) {
-        case 2: log().info("platform", "share \"{}\" through the browser's share sheet", subject); return ShareResult::Shown;
-        case 1: log().info("platform", "no share sheet here: copied \"{}\" to the clipboard", subject); return ShareResult::Copied;
-        default: log().warn("platform", "cannot share \"{}\": no share sheet and no clipboard", subject); return ShareResult::Failed;
+        case 2:
+            log().info("platform", "share \"{}\" through the browser's share sheet", subject);
+            return ShareResult::Shown;
+        case 1:
+            log().info("platform", "no share sheet here: copied \"{}\" to the clipboard", subject);
+            return ShareResult::Copied;
+        default:
+            log().warn("platform", "cannot share \"{}\": no share sheet and no clipboard", subject);
+            return ShareResult::Failed;
     }
 }
 

@@ -8,8 +8,8 @@
 //     trigger is throttle, left trigger brakes; A = Enter, B = Escape, X = Space, Start = P.
 //   - The canvas fills the page; it is drawn at the device's pixel ratio, at most
 //     kMaxPixelRatio (a phone's 2.6 or 3 costs more pixels than it shows).
-//   - The first tap asks for full screen and a landscape lock (browsers allow both only from
-//     a tap) and lets sound start.
+//   - A tap asks for full screen and a landscape lock (browsers allow both only from a tap)
+//     until the page has been full screen once, and lets sound start.
 #include <emscripten/html5.h>
 
 #include <array>
@@ -37,7 +37,8 @@ public:
     bool neverSleep() const override { return neverSleep_; }
     void vibrate() override;
     bool openUrl(const std::string& url) override;
-    ShareResult shareText(const std::string& subject, const std::string& text, const std::string& chooserTitle) override;
+    ShareResult shareText(const std::string& subject, const std::string& text,
+                          const std::string& chooserTitle) override;
     int platformCode() const override { return static_cast<int>(PlatformCode::WebPlayer); }
     /// A page is not quit from inside: the tab stays, the game goes on.
     void quit() override;
@@ -52,9 +53,9 @@ private:
     // as the desktop's are.
     struct Event {
         enum class Kind { Touch, MouseDown, MouseMove, MouseUp, Key, Blur, Focus } kind;
-        long id = 0;          // the browser's touch identifier
+        long id = 0;  // the browser's touch identifier
         TouchPhase phase = TouchPhase::Began;
-        Vec2 position{0};     // CSS pixels from the canvas's top-left
+        Vec2 position{0};  // CSS pixels from the canvas's top-left
         Key key = Key::Unknown;
         bool down = false;
     };
@@ -67,7 +68,9 @@ private:
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* e, void* self);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
-    void firstGesture(bool touch);
+    /// Any tap, click or key: lets sound start; the first finger lifted also asks for full
+    /// screen (`tapEnded`).
+    void gesture(bool tapEnded);
     void apply(const Event& e, Input& input);
     void finger(const Event& e, Input& input);
     void releaseAll(Input& input);
@@ -84,7 +87,6 @@ private:
     bool mouseHeld_ = false;  // as the browser saw it (for mouse-up outside the canvas)
     bool mouseDown_ = false;  // as the input was told
     bool neverSleep_ = false;
-    bool tapped_ = false;
     bool portrait_ = false;
     bool landscapeWanted_ = true;
 };

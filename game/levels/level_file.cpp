@@ -427,6 +427,7 @@ private:
             Spot s = spot(l.words[i], "lane closure", Need::Street);
             sideAfter(l, i, s);
             straightStretch(s, "lane closure");
+            needPavement(s, "lane closure");  // the road works stand against its kerb
             level_.things.push_back({"closure", "", s});
         }
     }

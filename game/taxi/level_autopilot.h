@@ -23,6 +23,8 @@ namespace game {
 
 // attachLevelAutopilot and levelAutopilotStatus (game/game.h) drive it from the app.
 
+class TrafficDriver;
+
 class LevelAutopilot : public eng::Script {
 public:
     /// Seconds of game time parked after the last fare: the exit walker appears and is gone.
@@ -84,6 +86,8 @@ private:
     // zone) never moves while the taxi is there, so the taxi backs out of its sight.
     struct TrafficCar {
         eng::Ref<eng::GameObject> car;
+        eng::Ref<TrafficDriver> driver;
+        eng::Vec3 size{0};  // its chassis
         eng::Vec3 last{0};
         float speed = 0;            // metres per second along its heading, as seen from frame to frame
         double standingSince = -1;  // game time it stopped; -1 while it moves
@@ -120,6 +124,7 @@ private:
     std::vector<TrafficCar> traffic_;
     std::vector<std::pair<eng::Vec2, eng::Vec2>> trafficLanes_;  // legs of the traffic's circuits
     eng::Ref<eng::GameObject> brakeZone_;                        // the taxi's own "Truck" zone
+    eng::Vec3 taxiSize_{0};                                      // the taxi's chassis
     double yieldingSince_ = -1;
     bool boxedIn_ = false;
     size_t routeLeg_ = 0;      // the route leg the taxi is on

@@ -46,10 +46,10 @@ Footprint boxFootprint(const eng::GameObject& o, eng::Vec3 size, float margin) {
     return f;
 }
 
-Footprint footprintOf(const eng::GameObject& o, float margin) {
-    eng::Vec3 size{1.8f, 1.4f, 4.4f};
-    if (const eng::BoxCollider* box = chassisOf(o)) size = box->size * box->gameObject().lossyScale();
-    return boxFootprint(o, size, margin);
+/// The size of a car's chassis (a traffic car's when it has none).
+eng::Vec3 chassisSize(const eng::GameObject& o) {
+    const eng::BoxCollider* box = chassisOf(o);
+    return box ? box->size * box->gameObject().lossyScale() : eng::Vec3{1.8f, 1.4f, 4.4f};
 }
 
 /// Separating axes of two rectangles on the ground.
@@ -177,14 +177,16 @@ void LevelAutopilot::findTraffic() {
             if (own && !brakeZone_ && o != &self()) brakeZone_ = o;
             const eng::RigidBody* body = o->getComponent<eng::RigidBody>().get();
             if (own || !body || !body->isKinematic()) continue;
-            traffic_.push_back({o, o->position(), 0});
-            if (const auto* driver = o->getComponent<TrafficDriver>().get())
+            TrafficDriver* driver = o->getComponent<TrafficDriver>().get();
+            traffic_.push_back({o, driver, chassisSize(*o), o->position(), 0});
+            if (driver)
                 for (size_t i = 0; i < driver->waypoints.size(); ++i) {
                     const eng::GameObject* a = driver->waypoints[i].get();
                     const eng::GameObject* b = driver->waypoints[(i + 1) % driver->waypoints.size()].get();
                     if (a && b) trafficLanes_.emplace_back(flat2(a->position()), flat2(b->position()));
                 }
         }
+    taxiSize_ = chassisSize(self());
     if (!traffic_.empty()) eng::log().info(kTag, "{} traffic cars to watch", traffic_.size());
 }
 
@@ -241,7 +243,7 @@ void LevelAutopilot::watchTraffic() {
         const eng::GameObject* o = t.car.get();
         if (!o) continue;
         const eng::Vec3 at = o->position();
-        const TrafficDriver* driver = o->getComponent<TrafficDriver>().get();
+        const TrafficDriver* driver = t.driver.get();
         t.speed = driver ? driver->speed() : glm::dot(at - t.last, o->forward()) / dt;
         t.last = at;
         if (std::fabs(t.speed) >= kStanding) t.standingSince = -1;
@@ -258,7 +260,7 @@ bool LevelAutopilot::seenByStandingTraffic() const {
 
 float LevelAutopilot::trafficSpeedCap() {
     const double now = time().now;
-    const Footprint taxi = footprintOf(self(), 0.4f);
+    const Footprint taxi = boxFootprint(self(), taxiSize_, 0.4f);
     const eng::CarController* car = self().getComponent<eng::CarController>().get();
     const float taxiSpeed = std::max(car ? car->forwardSpeed() : 0.0f, 5.0f);
     // Kept clear ahead of the taxi when it drives on: a second's worth of road, as drivers do.
@@ -271,7 +273,7 @@ float LevelAutopilot::trafficSpeedCap() {
         if (!o) continue;
         const eng::Vec3 at = o->position();
         if (!o->activeInHierarchy() || glm::distance(flat2(at), taxi.centre) > 40) continue;
-        Footprint other = footprintOf(*o, 0.3f);
+        Footprint other = boxFootprint(*o, t.size, 0.3f);
         if (t.standingSince >= 0) {
             // A standing car matters only where the route runs into it.
             bool inWay = false;

@@ -15,6 +15,6 @@ target_link_options(taxi PRIVATE
   "SHELL:--preload-file ${font}@${font}")
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set_property(TARGET taxi APPEND PROPERTY LINK_DEPENDS ${content_files})
-foreach(f index.html page.js manifest.json)
+foreach(f index.html query.js page.js manifest.json icon.svg)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${f} ${TAXI_SITE}/${f} COPYONLY)
 endforeach()

@@ -1,39 +1,13 @@
-// The page around the game: turns the address's query into the game's command line (only the
-// settings listed here, each checked), shows loading and failures, and gives scripts on the
-// page (the browser tests) the game's state through window.taxi. See docs/web.md.
+// The page around the game: hands it the command line its address asks for (query.js), shows
+// loading and failures, and gives scripts on the page (the browser tests) the game's state
+// through window.taxi. See docs/web.md.
 "use strict";
 
 (function () {
-  const query = new URLSearchParams(window.location.search);
-  const args = [];
-  let scriptText = null;
-
-  // name in the query -> the game's flag, what its value must look like, and whether it may
-  // come more than once (else the first counts)
-  const settings = [
-    ["scene", "--scene", /^[\w .\-]{1,64}$/, false],
-    ["seed", "--seed", /^\d{1,10}$/, false],
-    ["set", "--set", /^[\w.\-]{1,64}=-?\d{1,10}$/, true],
-    ["set-str", "--set-str", /^[\w.\-]{1,64}=[^\u0000-\u001f]{0,1024}$/, true],
-  ];
-  for (const [name, flag, form, repeats] of settings) {
-    for (const value of repeats ? query.getAll(name) : query.getAll(name).slice(0, 1)) {
-      // "--flag=value" keeps a value that starts with "-" a value
-      if (form.test(value)) args.push(flag + "=" + value);
-      else console.warn("[page] ignored ?" + name + "=" + JSON.stringify(value) + ": not of the form " + form);
-    }
-  }
-  if (query.get("autopilot") === "1") args.push("--autopilot");
-  if (query.get("hide-ui") === "1") args.push("--hide-ui");
-  const script = query.get("script");
-  if (script !== null) {
-    if (script.length <= 65536) {
-      scriptText = script;
-      args.push("--script=/tmp/page.script");
-    } else {
-      console.warn("[page] ignored ?script: longer than 64 KiB");
-    }
-  }
+  const fromQuery = taxiArgsFromQuery(window.location.search);  // query.js
+  const args = fromQuery.args;
+  const scriptText = fromQuery.script;
+  for (const why of fromQuery.ignored) console.warn("[page] ignored " + why);
 
   const loading = document.getElementById("loading");
   const bar = loading.querySelector(".bar div");
@@ -76,7 +50,7 @@
     canvas: document.getElementById("canvas"),
     arguments: args,
     preRun: [function () {
-      if (scriptText !== null) (window.Module.FS || FS).writeFile("/tmp/page.script", scriptText);
+      if (scriptText !== null) (window.Module.FS || FS).writeFile(TAXI_SCRIPT_FILE, scriptText);
     }],
     print(text) { console.log(text); },
     // The game's log goes to stderr; only its warnings and errors are the console's too.

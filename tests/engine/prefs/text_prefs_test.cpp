@@ -1,11 +1,10 @@
 // The store kept as one text (the browser's localStorage): the same rules as the SQLite file,
 // checked against a slot in memory that can refuse reads and writes and be damaged by hand.
-#include "engine/core/log.h"
 #include "engine/prefs/text_prefs.h"
+#include "engine/core/log.h"
 #include "support/store_files.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -76,7 +75,8 @@ TEST_F(TextPrefsTest, KeepsEveryWriteAcrossReopeningWithTheSameKeys) {
 }
 
 TEST_F(TextPrefsTest, DamageIsSetAsideAndWhatPassesItsChecksIsCarriedOver) {
-    const std::string sound = eng::prefs::formatTextStore({{"A", int32_t{1}}, {"B", std::string("two")}, {"C", int32_t{3}}});
+    const std::string sound =
+        eng::prefs::formatTextStore({{"A", int32_t{1}}, {"B", std::string("two")}, {"C", int32_t{3}}});
     struct Case {
         const char* name;
         std::string text;

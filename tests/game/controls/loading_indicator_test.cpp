@@ -1,4 +1,5 @@
-// The loading overlays' spinner turns while the game stands still, and only while it shows.
+// The loading overlays' spinner turns while the game stands still, and only while it shows;
+// each showing brings the next tip.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,12 @@ TEST(LoadingIndicator, TurnsOnRealTimeWhileTheGameIsStoppedAndOnlyWhileShown) {
     testing_support::EngineFixture f;
     eng::GameObject& overlay = f.scene.createObject("Loading");
     game::LoadingIndicator& spinner = overlay.addComponent<game::LoadingIndicator>();
+    eng::Text& tip = f.scene.createObject("Tip", &overlay).addComponent<eng::Text>();
+    spinner.tipText = &tip;
+    overlay.setActive(false);
+    overlay.setActive(true);  // shown, as a button shows it
+    const std::string firstTip = tip.text;
+    EXPECT_EQ(firstTip.rfind("Tip: ", 0), 0u) << firstTip;
     f.engine.setTimeScale(0);  // the leaving screens stop or slow the game
     f.frames(1);
     const auto drawn = [&] {
@@ -31,9 +38,10 @@ TEST(LoadingIndicator, TurnsOnRealTimeWhileTheGameIsStoppedAndOnlyWhileShown) {
     overlay.setActive(false);
     f.frames(1);
     EXPECT_EQ(drawn(), nullptr);
-    overlay.setActive(true);  // shown again: it starts from the top
+    overlay.setActive(true);  // shown again: it starts from the top, with the next tip
     f.frames(1);
     EXPECT_LE(spinner.step(), 1);
+    EXPECT_NE(tip.text, firstTip);
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ TEST(LevelFile, EveryMistakeIsReportedAtItsLineAndColumn) {
         {"crooked one-way run", {{"finish F\n", "finish F\noneway A B\n"}}, "line 18, column 10", "must run along one street"},
         {"helicopter where", {{"finish F\n", "finish F\nhelicopter above\n"}}, "line 18, column 12", "or \"overhead\""},
         {"too many trucks", {{"finish F\n", "finish F\ntraffic 2,2 8,2 trucks 5\n"}}, "line 18, column 24", "5 is out of range 1 to 4"},
+        {"closure by the water", {{"#########\n\ntaxi", "~~~~~~~~~\n\ntaxi"}, {"finish F\n", "finish F\nclosure 5,5\n"}}, "line 18, column 9", "lane closure 5,5 has no pavement beside it"},
         {"side for a coin", {{"finish F\n", "finish F\npickup 3,2 south\n"}}, "line 18, column 12",
          "\"south\" is a side of the street, not a spot"},
         {"not a decimal", {{"finish F", "finish 8.x,2"}}, "line 17, column 8", "neither a mark nor COLUMN,ROW"},

@@ -128,6 +128,44 @@ TEST_F(LevelScene, ABrokenLevelBuildsNothingAndSaysWhere) {
         << eng::log().captured().back();
 }
 
+// Level1 is the showcase of everything a level can hold; its file must keep all of it.
+TEST_F(LevelScene, Level1HoldsTheWholeShowcase) {
+    ASSERT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
+    ASSERT_TRUE(f.engine.loadSceneNow("Level1"));
+    const eng::Scene& scene = *f.engine.scene();
+    const auto count = [&](std::string_view component) {
+        int n = 0;
+        for (const eng::GameObject* o : scene.allObjects()) n += o->activeInHierarchy() && o->findComponent(component) ? 1 : 0;
+        return n;
+    };
+    const auto named = [&](std::string_view prefix) {
+        int n = 0;
+        for (const eng::GameObject* o : scene.allObjects()) n += o->name().rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("Passenger"), 3) << "passenger groups";
+    EXPECT_EQ(named("Pedestrian "), 4);
+    EXPECT_EQ(tagged(scene, game::tags::Prop).size(), 3u) << "kiosks";
+    EXPECT_EQ(named("Pond "), 1);
+    EXPECT_EQ(tagged(scene, game::tags::SpeedDown).size(), 1u) << "the school zone";
+    EXPECT_EQ(tagged(scene, game::tags::SpeedUp).size(), 1u) << "its end";
+    EXPECT_EQ(count("GameOver"), 2) << "the lane closure's blinking blocks";
+    EXPECT_EQ(named("Bollard "), 2);
+    EXPECT_EQ(count("WayPointsCSharp"), 7) << "the ring's traffic";
+    EXPECT_EQ(tagged(scene, game::tags::Signal).size(), 8u);
+    EXPECT_EQ(named("Light "), 8) << "traffic light poles";
+    EXPECT_EQ(count("TrafficScript"), 1) << "the one-way car";
+    EXPECT_EQ(named("Car Park "), 1);
+    EXPECT_EQ(count("chkpointsenable"), 1) << "the first of three gates on, the others off until reached";
+    EXPECT_EQ(named("Checkpoint "), 3);
+    EXPECT_EQ(scene.findPath("Street Props")->childCount(), 14);
+    EXPECT_EQ(named("Coin "), 7);
+    EXPECT_EQ(named("Football "), 1);
+    EXPECT_EQ(named("Bottle "), 4);
+    EXPECT_TRUE(scene.findPath("Helicopter Orbit/Helicopter"));
+    for (const std::string& line : eng::log().captured()) EXPECT_EQ(line.find("built without"), std::string::npos) << line;
+}
+
 // A street over a canal on a raised deck: up a ramp, across, down the other ramp.
 const std::string kHump = R"(title Hump
 district harbour
