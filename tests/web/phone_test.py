@@ -229,12 +229,15 @@ def earn_a_fare(game, timeout):
         time.sleep(0.5)
 
 
-def sizes(build, urls):
-    """Bytes of every file the page fetched from the build: raw, gzip -9, brotli -q 11."""
-    try:
-        import brotli
-    except ImportError:
-        brotli = None
+def sizes(build, urls, with_brotli):
+    """Bytes of every file the page fetched from the build: raw, gzip -9, and brotli -q 11 when
+    asked for (slow: most of a minute on two cores)."""
+    brotli = None
+    if with_brotli:
+        try:
+            import brotli
+        except ImportError:
+            pass
     out = {"files": {}, "raw": 0, "gzip": 0, "brotli": 0 if brotli else None}
     for url in sorted(urls):
         path = urllib.parse.unquote(urllib.parse.urlparse(url).path).lstrip("/") or "index.html"
@@ -257,22 +260,38 @@ def steps(args, browser, server, figures):
     browser.emulate_phone(*PHONE)
     browser.setup("Network.enable")
     url = server.url + args.page
+    took = figures["seconds"] = {}
+    clock = [time.monotonic()]
+
+    def lap(name):  # seconds each part of the test took, for whoever keeps CI's time in view
+        now = time.monotonic()
+        took[name] = round(now - clock[0], 1)
+        clock[0] = now
+
     browser.navigate(url)
     # From the navigation's start (the page's clock) to the first frame the game drew.
     figures["firstFrameMs"] = round(game.wait_ready(args.timeout)["firstFrameMs"])
     figures["screen"] = game.state()["ui"]["screen"]
     # What the page fetched before its first frame is the download.
-    figures["download"] = sizes(args.build, set(browser.responses))
+    fetched = set(browser.responses)
+    lap("load")
 
     figures["taps"] = play_to_level1(game, args.timeout)
+    lap("frontEnd")
     figures["drive"] = drive_with_two_fingers(game, browser, args.screenshot)
+    lap("drive")
     # The fare is earned from the level's start (the taxi may now stand off the street, where no
-    # route begins): a reload, the front end again, then the level autopilot drives.
+    # route begins): a reload, the front end again, then the level autopilot drives. It steers
+    # once a frame, and SwiftShader drawing 2.6 device pixels per CSS pixel on two CPU cores gives
+    # it too few frames to keep to the streets; at one device pixel it gets two to three times more.
+    browser.emulate_phone(PHONE[0], PHONE[1], 1)
     browser.reload()
     game.wait_ready(args.timeout)
     play_to_level1(game, args.timeout)
+    lap("frontEndAgain")
     earning = earn_a_fare(game, args.fare_timeout)["Earning"]
     figures["earning"] = earning
+    lap("fare")
 
     browser.reload()
     game.wait_ready(args.timeout)
@@ -284,6 +303,8 @@ def steps(args, browser, server, figures):
     after = game.state()["prefs"].get("Earning")
     check(after == earning, "the fare did not survive closing the tab: Earning %s before, %s after" % (earning, after))
     game.fail_on_page_errors()
+    lap("reloadAndNewTab")
+    figures["download"] = sizes(args.build, fetched, with_brotli=bool(args.figures))
 
 
 def run(args):
