@@ -84,6 +84,7 @@ void LevelAutopilot::created() { current = this; }
 
 void LevelAutopilot::firstFrame() {
     router_ = RoadRouter::fromScene(scene());
+    fitToTheCar();
     findTraffic();
     eng::log().info(kTag, "{} road tiles, {} passenger groups", router_->tileCount(), groups().size());
     avoidHazards();
@@ -256,6 +257,20 @@ void LevelAutopilot::park() {
     pilot().setRoute({self().position()});
     step_ = Step::Parked;
     since_ = time().now;
+}
+
+void LevelAutopilot::fitToTheCar() {
+    // A long car (the limousine's turning circle is nearly twice the cab's) drives a corner as
+    // its driver would: it starts turning earlier and takes it slower, or its nose runs wide of
+    // the lane, over the kerb and, on a quay, into the water.
+    const eng::CarController* car = self().getComponent<eng::CarController>().get();
+    if (!car) return;
+    const float radius = car->wheelBase() / std::tan(glm::radians(std::max(car->maxSteerAngle, 1.0f)));
+    eng::Autopilot& p = pilot();
+    if (radius <= kPlainTurn) return;
+    const float over = radius / kPlainTurn;
+    p.lookAhead *= over;
+    p.cornerSpeed /= over;
 }
 
 eng::Autopilot& LevelAutopilot::pilot() const {

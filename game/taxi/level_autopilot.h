@@ -47,6 +47,9 @@ public:
     static constexpr float kStraightCos = 0.87f;  // a route point turning more than 30 degrees
     /// Seconds of road kept clear ahead of the taxi behind traffic.
     static constexpr float kHeadwaySeconds = 1.0f;
+    /// Turning radius, metres, up to which a car drives the pilot's plain corners (the cab's is
+    /// 4.2 m); longer cars look further ahead and slow down more.
+    static constexpr float kPlainTurn = 5.0f;
 
     /// Longest wait for the car to be the player's (the objective, an intro), seconds.
     static constexpr double kControlWait = 60;
@@ -73,6 +76,8 @@ private:
     bool held() const;
     void park();
     eng::Autopilot& pilot() const;
+    /// Corners fitted to the car's turning circle.
+    void fitToTheCar();
     // The level around the job: its objective, its hazards, its finish and its outcome.
     void closeObjective();
     void avoidHazards();
