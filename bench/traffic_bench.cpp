@@ -1,6 +1,7 @@
 // Traffic at scale with the game's own WayPointsCSharp on the real engine: N cars driving
 // circuits round the blocks of a city of 1,600 buildings, each casting its three parallel 8 m
-// rays every frame; one car in ten is a truck that the others brake behind.
+// rays every frame; one car in ten is a truck, and every car carries the zone behind it that
+// the car behind brakes for.
 //
 //   BM_TrafficFrame    a whole frame (physics step and its trigger events, then every car's
 //                      rays, brake test, turn and move), beside the same rays alone on bare
@@ -40,6 +41,7 @@ constexpr float kPitch = 14;        // 8 m blocks, 6 m streets
 constexpr float kBlockHalf = 4;
 constexpr float kLane = kBlockHalf + 1.5f;  // circuit corners from the block's centre
 constexpr Vec3 kCarSize{1.8f, 1.4f, 4.4f};
+constexpr Vec3 kZoneSize{3.0f, 1.0f, 1.6f};
 constexpr float kMargin = 0.05f;  // Bullet's collision margin, a little over its 0.04
 
 Vec3 blockCentre(int x, int z) { return {float(x) * kPitch, 0, float(z) * kPitch}; }
@@ -124,6 +126,14 @@ struct TrafficCity {
             auto& box = car.addComponent<eng::BoxCollider>();
             box.size = kCarSize;
             box.center = {0, kCarSize.y / 2, 0};
+            // The zone behind the car that the one behind brakes for, as the car templates have it.
+            eng::GameObject& zone = scene->createObject("Brake Zone", &car);
+            zone.setTag(std::string(game::tags::Truck));
+            auto& zoneBox = zone.addComponent<eng::BoxCollider>();
+            zoneBox.size = kZoneSize;
+            zoneBox.center = {0, 0.6f, -kCarSize.z / 2 - kZoneSize.z / 2};
+            zoneBox.raysOnly = true;
+            zoneBox.setTrigger(true);
             auto& drive = car.addComponent<game::WayPointsCSharp>();
             for (int k = 0; k < 4; ++k) drive.waypoints.emplace_back(wps[static_cast<size_t>((side + 1 + k) % 4)]);
             cars.push_back(&car);

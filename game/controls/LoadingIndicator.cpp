@@ -37,6 +37,7 @@ int LoadingIndicator::step() const {
 }
 
 void LoadingIndicator::gui() {
+    if (!showSpinner) return;
     eng::ImmediateGui& g = engine().gui();
     const glm::ivec2 screen = platform().screenSize();
     const float k = eng::UiScreen::of(screen).scale;
@@ -50,6 +51,6 @@ void LoadingIndicator::gui() {
     g.setMatrix(glm::mat3(1));
 }
 
-void LoadingIndicator::describe(eng::TypeBuilder<LoadingIndicator>& t) { ENG_FIELDS(t, offset, size, color, tipText); }
+void LoadingIndicator::describe(eng::TypeBuilder<LoadingIndicator>& t) { ENG_FIELDS(t, offset, size, color, showSpinner, tipText); }
 
 }  // namespace game

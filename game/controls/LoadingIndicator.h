@@ -19,6 +19,8 @@ public:
     /// The spinner's side, reference pixels.
     float size = 56;
     eng::Vec4 color{1, 0.78f, 0.1f, 1};
+    /// Off for an overlay whose own bar shows the progress: then only the tip.
+    bool showSpinner = true;
     eng::Ref<eng::Text> tipText;
 
     void enabled() override;

@@ -40,8 +40,9 @@ public:
     /// The route arrow's marker on the target; made under the object tagged "circle" if unset.
     eng::Ref<eng::GameObject> nextStop;
     /// Metres inside which a stop ahead (within `aheadDegrees` of the taxi's heading) is left
-    /// to its own marker, and the route arrow hides.
-    float nearMetres = 20;
+    /// to its own marker, and the route arrow hides. Near enough that in the low chase view the
+    /// stop's ring is well below the next-stop label by then.
+    float nearMetres = 12;
     float aheadDegrees = 50;
 
     void firstFrame() override;

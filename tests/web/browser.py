@@ -206,8 +206,8 @@ class Chromium:
     # --- what the tests use -------------------------------------------------------------------
 
     def setup(self, command, params=None):
-        """A command for this tab and again for every tab that reopen() opens."""
-        self._setup.append((command, params or {}))
+        """A command for this tab and again for every tab that reopen() opens (the last of each)."""
+        self._setup = [(c, p) for c, p in self._setup if c != command] + [(command, params or {})]
         return self.send(command, params)
 
     def emulate_phone(self, width, height, scale, landscape=True):

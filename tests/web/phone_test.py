@@ -4,9 +4,10 @@
 It serves the web build on 127.0.0.1, loads it, taps through the front end into Level1 (tap to
 play, Play, level 1, the objective's OK), holds the gas pedal with one finger while a second
 finger turns the steering wheel, and checks from the game's own state that the taxi moved and
-turned. Then the taxi earns a fare (the level autopilot drives; the game's own code pays and
-saves it), the page is reloaded and the tab closed and opened again, and the fare must still be
-there. Every tap is aimed at a widget's rect as the game reports it, never at fixed pixels.
+turned. Then, in a fresh Level1, the phone is turned upright (the game must pause behind the
+page's notice) and back (Resume plays on), the taxi earns a fare (the level autopilot drives; the
+game's own code pays and saves it), the page is reloaded and the tab closed and opened again,
+and the fare must still be there. Every tap is aimed at a widget's rect as the game reports it, never at fixed pixels.
 
 Also writes a screenshot of the game in the emulated phone and the figures: what the page
 downloads (raw, gzip, brotli), the time from navigation to the game's first frame, and the frame
@@ -216,6 +217,33 @@ def drive_with_two_fingers(game, browser, screenshot):
             "fps": round((f1 - f0) / (t1 - t0), 1), "framesCounted": f1 - f0, "seconds": round(t1 - t0, 1)}
 
 
+def turn_the_phone(game, browser, scale):
+    """Upright, the game pauses behind the page's notice; back sideways, Resume plays on."""
+    w, h, _ = PHONE
+    browser.emulate_phone(h, w, scale, landscape=False)
+    deadline = time.monotonic() + 10
+    while game.state()["timeScale"] != 0:
+        check(time.monotonic() < deadline, "the game played on with the phone upright")
+        time.sleep(0.2)
+    check(browser.eval("getComputedStyle(document.getElementById('turn')).display") != "none",
+          "upright, the page does not ask to turn the phone sideways")
+    browser.emulate_phone(w, h, scale)
+    deadline = time.monotonic() + 10
+    while True:
+        s = game.state()
+        go_on = live_button(s, "Level Flow/Pause Panel/Card/Resume")
+        if go_on:
+            break
+        check(time.monotonic() < deadline, "back sideways, no pause panel to resume from: %s" % [
+            i["path"] for i in s["ui"]["items"] if i["type"] == "Button"])
+        time.sleep(0.2)
+    game.tap(s, go_on)
+    deadline = time.monotonic() + 10
+    while game.state()["timeScale"] != 1:
+        check(time.monotonic() < deadline, "a tap on \"%s\" did not resume the level" % go_on["path"])
+        time.sleep(0.2)
+
+
 def earn_a_fare(game, timeout):
     before = game.state()["prefs"].get("Earning", 0)
     check(game.b.eval("taxi.autopilot()"), "the page's autopilot hook did not start in Level1")
@@ -229,12 +257,15 @@ def earn_a_fare(game, timeout):
         time.sleep(0.5)
 
 
-def sizes(build, urls):
-    """Bytes of every file the page fetched from the build: raw, gzip -9, brotli -q 11."""
-    try:
-        import brotli
-    except ImportError:
-        brotli = None
+def sizes(build, urls, with_brotli):
+    """Bytes of every file the page fetched from the build: raw, gzip -9, and brotli -q 11 when
+    asked for (slow: most of a minute on two cores)."""
+    brotli = None
+    if with_brotli:
+        try:
+            import brotli
+        except ImportError:
+            pass
     out = {"files": {}, "raw": 0, "gzip": 0, "brotli": 0 if brotli else None}
     for url in sorted(urls):
         path = urllib.parse.unquote(urllib.parse.urlparse(url).path).lstrip("/") or "index.html"
@@ -257,22 +288,40 @@ def steps(args, browser, server, figures):
     browser.emulate_phone(*PHONE)
     browser.setup("Network.enable")
     url = server.url + args.page
+    took = figures["seconds"] = {}
+    clock = [time.monotonic()]
+
+    def lap(name):  # seconds each part of the test took, for whoever keeps CI's time in view
+        now = time.monotonic()
+        took[name] = round(now - clock[0], 1)
+        clock[0] = now
+
     browser.navigate(url)
     # From the navigation's start (the page's clock) to the first frame the game drew.
     figures["firstFrameMs"] = round(game.wait_ready(args.timeout)["firstFrameMs"])
     figures["screen"] = game.state()["ui"]["screen"]
     # What the page fetched before its first frame is the download.
-    figures["download"] = sizes(args.build, set(browser.responses))
+    fetched = set(browser.responses)
+    lap("load")
 
     figures["taps"] = play_to_level1(game, args.timeout)
+    lap("frontEnd")
     figures["drive"] = drive_with_two_fingers(game, browser, args.screenshot)
+    lap("drive")
     # The fare is earned from the level's start (the taxi may now stand off the street, where no
-    # route begins): a reload, the front end again, then the level autopilot drives.
+    # route begins): a reload, the front end again, then the level autopilot drives. It steers
+    # once a frame, and SwiftShader drawing 2.6 device pixels per CSS pixel on two CPU cores gives
+    # it too few frames to keep to the streets; at one device pixel it gets two to three times more.
+    browser.emulate_phone(PHONE[0], PHONE[1], 1)
     browser.reload()
     game.wait_ready(args.timeout)
     play_to_level1(game, args.timeout)
+    lap("frontEndAgain")
+    turn_the_phone(game, browser, 1)
+    lap("turnThePhone")
     earning = earn_a_fare(game, args.fare_timeout)["Earning"]
     figures["earning"] = earning
+    lap("fare")
 
     browser.reload()
     game.wait_ready(args.timeout)
@@ -284,6 +333,8 @@ def steps(args, browser, server, figures):
     after = game.state()["prefs"].get("Earning")
     check(after == earning, "the fare did not survive closing the tab: Earning %s before, %s after" % (earning, after))
     game.fail_on_page_errors()
+    lap("reloadAndNewTab")
+    figures["download"] = sizes(args.build, fetched, with_brotli=bool(args.figures))
 
 
 def run(args):

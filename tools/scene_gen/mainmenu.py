@@ -339,16 +339,16 @@ def dialogs():
 
 def loading(name, with_bar):
     # Opaque, so that no label of the screen below shows through the overlay's own; the
-    # bar fills as the wait goes, and an overlay without one turns a spinner instead.
+    # bar fills as the wait goes, an overlay without one turns a spinner instead, and both
+    # show a tip.
     kids = [text("Label", "LOADING...", 34, (0, 30), (400, 50), color=YELLOW)]
     components = [full(picture="white", color=[0.03, 0.05, 0.12, 1])]
     if with_bar:
         kids.append(obj("Bar", [el("Slider", (0.5, 0.5), None, (0, -30), (420, 30), minValue=0, maxValue=120,
                                    wholeNumbers=True, interactable=False, trackColor=[1, 1, 1, 0.2], fillColor=YELLOW,
                                    handleColor=[1, 1, 1, 0])]))
-    else:
-        kids.append(text("Tip", "", 20, (0, -120), (640, 60), color=[0.8, 0.83, 0.9, 1]))
-        components.append({"type": "LoadingIndicator", "offset": [0, -34], "tipText": "./Tip"})
+    kids.append(text("Tip", "", 20, (0, -120), (640, 60), color=[0.8, 0.83, 0.9, 1]))
+    components.append({"type": "LoadingIndicator", "offset": [0, -34], "showSpinner": not with_bar, "tipText": "./Tip"})
     return obj(name, components, kids, active=False)
 
 

@@ -1,8 +1,11 @@
 // A level's traffic loops as built: the cars keep to their own half of the street through
-// every corner, turning right and turning left, at the speeds the levels use.
+// every corner, turning right and turning left, at the speeds the levels use; a faster car
+// follows a slower one without driving into it; the shipped loops have room to queue.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/scene/content_files.h"
@@ -110,5 +113,117 @@ INSTANTIATE_TEST_SUITE_P(Loops, LevelTraffic,
                                            LoopCase{"RightTurnsFast", "a b c d", true, 12},
                                            LoopCase{"LeftTurnsFast", "a d c b", false, 12}),
                          [](const ::testing::TestParamInfo<LoopCase>& p) { return std::string(p.param.name); });
+
+// --- following ----------------------------------------------------------------------------------
+
+/// Whether two car bodies (their chassis boxes, seen from above) overlap.
+bool bodiesOverlap(const eng::GameObject& a, const eng::GameObject& b) {
+    struct Footprint {
+        eng::Vec2 middle, axes[2];
+        float half[2];
+    };
+    const auto footprint = [](const eng::GameObject& car) {
+        const eng::BoxCollider* box = car.getComponent<eng::BoxCollider>().get();
+        const eng::Vec3 p = car.position() + car.rotation() * box->center, fwd = car.forward();
+        const eng::Vec2 along = glm::normalize(eng::Vec2(fwd.x, fwd.z));
+        return Footprint{{p.x, p.z}, {along, {along.y, -along.x}}, {box->size.z * 0.5f, box->size.x * 0.5f}};
+    };
+    const Footprint fa = footprint(a), fb = footprint(b);
+    // Separating axes: the sides of both boxes.
+    for (const Footprint* f : {&fa, &fb})
+        for (const eng::Vec2 axis : f->axes) {
+            const auto reach = [&](const Footprint& g) {
+                return g.half[0] * std::fabs(glm::dot(g.axes[0], axis)) + g.half[1] * std::fabs(glm::dot(g.axes[1], axis));
+            };
+            if (std::fabs(glm::dot(fb.middle - fa.middle, axis)) > reach(fa) + reach(fb)) return false;
+        }
+    return true;
+}
+
+struct FollowCase {
+    const char* name;
+    const char* loop;  // "a b c d" clockwise (right turns), "a d c b" anticlockwise (left turns)
+    const char* extra;  // on the traffic line: "trucks 1" makes the second car a truck
+    int slow;           // which of the two cars drives slowly
+    float slowSpeed;
+};
+
+struct LevelFollowing : ::testing::TestWithParam<FollowCase> {
+    LevelFollowing() { eng::log().clearCaptured(); }
+    testing_support::GameTypes types;
+    testing_support::EngineFixture f;
+    eng::scene::ContentTemplates templates{TAXI_CONTENT_DIR};
+};
+
+// Two cars of one loop, the one behind faster: it catches up, stands behind and follows, round
+// every corner and along both axes each way, and never drives into the car ahead; neither jams.
+TEST_P(LevelFollowing, TheFasterCarBehindNeverDrivesIntoTheOneAhead) {
+    const FollowCase& c = GetParam();
+    std::string text = level(c.loop, 10);
+    text.insert(text.size() - 1, std::string(" ") + c.extra);
+    text.replace(text.find("cars 3"), 6, "cars 2");
+    auto built = eng::buildSceneFromText(f.engine, "Test", -1, {"test.level", text}, templates);
+    ASSERT_TRUE(built) << (eng::log().captured().empty() ? "" : eng::log().captured().back());
+    eng::Scene& scene = f.engine.setScene(std::move(built));
+    std::vector<game::WayPointsCSharp*> drivers;
+    for (eng::GameObject* o : scene.allObjects())
+        if (game::WayPointsCSharp* d = o->getComponent<game::WayPointsCSharp>().get()) drivers.push_back(d);
+    ASSERT_EQ(drivers.size(), 2u);
+    drivers[static_cast<size_t>(c.slow)]->speedLimit = c.slowSpeed;
+    eng::GameObject& slow = drivers[static_cast<size_t>(c.slow)]->gameObject();
+    eng::GameObject& fast = drivers[static_cast<size_t>(1 - c.slow)]->gameObject();
+
+    constexpr int kFrames = 100 * 60;  // the slow car goes round twice and more
+    float slowDriven = 0, fastDriven = 0, closest = 1e9f;
+    int overlaps = 0, standing = 0;
+    eng::Vec3 slowWas = slow.position(), fastWas = fast.position();
+    for (int i = 0; i < kFrames; ++i) {
+        f.frames(1);
+        slowDriven += glm::distance(slow.position(), slowWas);
+        fastDriven += glm::distance(fast.position(), fastWas);
+        slowWas = slow.position();
+        fastWas = fast.position();
+        if (bodiesOverlap(slow, fast)) ++overlaps;
+        closest = std::min(closest, glm::distance(slow.position(), fast.position()));
+        if (drivers[static_cast<size_t>(1 - c.slow)]->speed() == 0) ++standing;
+    }
+    EXPECT_EQ(overlaps, 0) << "frames with one car inside the other";
+    EXPECT_LT(closest, 16) << "the faster car never caught up";
+    EXPECT_GT(standing, 0) << "the faster car never stood behind the slower one";
+    // Both keep going: the slow one at its own speed, the fast one no slower than it, in the end.
+    const float seconds = kFrames / 60.0f;
+    EXPECT_GT(slowDriven, 0.9f * c.slowSpeed * seconds);
+    EXPECT_GT(fastDriven, 0.9f * slowDriven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LevelFollowing,
+                         ::testing::Values(FollowCase{"SedanBehindHatchbackRightTurns", "a b c d", "", 1, 6},
+                                           FollowCase{"SedanBehindHatchbackLeftTurns", "a d c b", "", 1, 6},
+                                           FollowCase{"HatchbackBehindSedan", "a b c d", "", 0, 6},
+                                           FollowCase{"TruckBehindSedan", "a d c b", "trucks 1", 0, 6},
+                                           FollowCase{"SedanBehindTruck", "a b c d", "trucks 1", 1, 8}),
+                         [](const ::testing::TestParamInfo<FollowCase>& p) { return std::string(p.param.name); });
+
+// No shipped loop is so crowded that its cars could all stand, each behind the next, for good:
+// a standing car keeps the one behind within its 8 m look-ahead of the zone behind it, some
+// 14 m middle to middle at the most.
+TEST(LevelLoops, EveryShippedLoopHasRoomForItsCarsToQueue) {
+    for (int n = 1; n <= 20; ++n) {
+        const std::string name = "Level" + std::to_string(n) + ".level";
+        std::ifstream in(std::string(TAXI_CONTENT_DIR) + "/levels/" + name);
+        ASSERT_TRUE(in) << name;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const game::levels::Level l = game::levels::parseLevel({name, text});
+        for (const game::levels::Circuit& loop : l.traffic) {
+            float round = 0;
+            for (size_t i = 0; i < loop.corners.size(); ++i) {
+                const game::levels::Cell a = loop.corners[i].cell, b = loop.corners[(i + 1) % loop.corners.size()].cell;
+                round += std::hypot(l.worldX(static_cast<float>(a.col)) - l.worldX(static_cast<float>(b.col)),
+                                    l.worldZ(static_cast<float>(a.row)) - l.worldZ(static_cast<float>(b.row)));
+            }
+            EXPECT_GT(round, 14.0f * static_cast<float>(loop.cars)) << name << ": " << loop.cars << " cars on a " << round << " m loop";
+        }
+    }
+}
 
 }  // namespace

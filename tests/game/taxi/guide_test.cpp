@@ -118,12 +118,12 @@ TEST_F(GuideTest, OnePointerAtATimeAndNoneOverAStopInPlainViewAhead) {
         const char* why;
     };
     const Case cases[] = {
-        {{20, 0.5f, -15}, false, "15 m straight ahead: its own ring and arrow say it"},
-        {{20, 0.5f, -21}, false, "just past the edge after being near: still hidden (no flicker)"},
-        {{20, 0.5f, 15}, true, "15 m behind: the arrow says turn round"},
+        {{20, 0.5f, -10}, false, "10 m straight ahead: its own ring and arrow say it"},
+        {{20, 0.5f, -13.5f}, false, "just past the edge after being near: still hidden (no flicker)"},
+        {{20, 0.5f, 10}, true, "10 m behind: the arrow says turn round"},
         {{8, 0.5f, -4}, true, "close but off to the side (the left pickup, 63 degrees away)"},
         {{20, 0.5f, -60}, true, "60 m ahead: too far to see"},
-        {{20, 0.5f, -21}, true, "21 m ahead coming from afar: not near yet"},
+        {{20, 0.5f, -13.5f}, true, "13.5 m ahead coming from afar: not near yet"},
     };
     for (const Case& c : cases) {
         t.taxi->setPosition(c.at);
