@@ -139,8 +139,25 @@ void BulletWorld::moveFollowers(BodyEntry& b) {
         const btTransform placed = t * c->local;
         if (placed == c->own->getWorldTransform()) continue;  // stands: its box and pairs stay as they are
         c->own->setWorldTransform(placed);
+        if (c->collider->raysOnly) {
+            placeRoomy(*c);
+            continue;
+        }
         world_->updateSingleAabb(c->own.get());  // ray casts see it before the next step
     }
+}
+
+void BulletWorld::placeRoomy(ColliderEntry& c) {
+    constexpr float kRoom = 1.5f;  // some steps of a car's drive
+    btVector3 lo, hi;
+    c.own->getCollisionShape()->getAabb(c.own->getWorldTransform(), lo, hi);
+    if (c.roomy && c.roomMin.x() <= lo.x() && c.roomMin.y() <= lo.y() && c.roomMin.z() <= lo.z() &&
+        hi.x() <= c.roomMax.x() && hi.y() <= c.roomMax.y() && hi.z() <= c.roomMax.z())
+        return;
+    c.roomy = true;
+    c.roomMin = lo - btVector3(kRoom, kRoom, kRoom);
+    c.roomMax = hi + btVector3(kRoom, kRoom, kRoom);
+    broadphase_->setAabb(c.own->getBroadphaseHandle(), c.roomMin, c.roomMax, dispatcher_.get());
 }
 
 // --- Bullet -> scene -------------------------------------------------------------------------

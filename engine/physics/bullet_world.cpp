@@ -410,7 +410,9 @@ void BulletWorld::placeFollower(ColliderEntry& c) {
     o.setUserIndex2(kPairTrigger | b.pairFlags() | (c.collider->raysOnly ? kPairRaysOnly : 0));
     o.setUserIndex3(static_cast<int>(b.serial));
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    o.forceActivationState(DISABLE_DEACTIVATION);
+    // One that only rays see has no pairs to keep awake: Bullet leaves its box to moveFollowers.
+    o.forceActivationState(c.collider->raysOnly ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    c.roomy = false;
     world_->addCollisionObject(&o, static_cast<int>(c.layerBit), -1);
     b.triggers.push_back(&c);
 }

@@ -68,6 +68,10 @@ struct ColliderEntry {
     int seenRevision = -1;
     uint64_t seenStep = 0;
     bool moved = true;
+    // A rays-only follower's box in the broadphase, kept larger than the shape so that the
+    // box moves only now and then (it never pairs; rays test the shape itself).
+    bool roomy = false;
+    btVector3 roomMin{0, 0, 0}, roomMax{0, 0, 0};
 
     btTransform worldTransform() const;
     bool contains(const btVector3& worldPoint) const;
@@ -230,6 +234,7 @@ private:
     void syncBody(BodyEntry& b);
     void syncCollider(ColliderEntry& c);
     void moveFollowers(BodyEntry& b);
+    void placeRoomy(ColliderEntry& c);
     void writeBack();
 
     // Shapes (bullet_shapes.cpp).
