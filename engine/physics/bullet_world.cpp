@@ -109,6 +109,9 @@ BulletWorld::BulletWorld(Scene& scene) : scene_(scene) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving box is stretched ahead by half its size, so that a car at speed leaves its box
+    // (and has its pairs looked for again) every few steps instead of every step.
+    broadphase_->setVelocityPrediction(0.5f);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, kGravity, 0));
