@@ -136,7 +136,7 @@ void BulletWorld::moveFollowers(BodyEntry& b) {
     const btTransform& t = b.kinematic ? b.motion->m_graphicsWorldTrans : b.rb->getWorldTransform();
     for (ColliderEntry* c : b.triggers) {
         c->own->setWorldTransform(t * c->local);
-        world_->updateSingleAabb(c->own.get());  // ray casts see it before the next step
+        updateOwnAabb(*c);  // ray casts see it before the next step
     }
 }
 

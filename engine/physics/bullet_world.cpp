@@ -76,6 +76,7 @@ BulletWorld::BulletWorld(Scene& scene) : scene_(scene) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    rayOnly_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, kGravity, 0));
@@ -91,7 +92,7 @@ BulletWorld::~BulletWorld() {
         v->client->detached();
     }
     for (auto& c : colliders_) {
-        if (c->own) world_->removeCollisionObject(c->own.get());
+        if (c->own) unplaceOwn(*c);
         c->collider->backendData = nullptr;
     }
     for (auto& b : bodies_) {
@@ -315,7 +316,7 @@ void BulletWorld::detach(ColliderEntry& c) {
     if (!c.placed) return;
     c.placed = false;
     if (c.own) {
-        world_->removeCollisionObject(c.own.get());
+        unplaceOwn(c);
         c.own.reset();
     }
     if (c.body) {
@@ -376,8 +377,36 @@ void BulletWorld::placeFollower(ColliderEntry& c) {
     o.setUserIndex3(static_cast<int>(b.serial));
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o.forceActivationState(DISABLE_DEACTIVATION);
-    world_->addCollisionObject(&o, static_cast<int>(c.layerBit), -1);
+    if (c.collider->raysOnly) {
+        btVector3 lo, hi;
+        c.shape->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(rayOnly_->createProxy(lo, hi, c.shape->getShapeType(), &o, static_cast<int>(c.layerBit), -1,
+                                                    dispatcher_.get()));
+        c.rayOnlyTree = true;
+    } else {
+        world_->addCollisionObject(&o, static_cast<int>(c.layerBit), -1);
+    }
     b.triggers.push_back(&c);
+}
+
+void BulletWorld::unplaceOwn(ColliderEntry& c) {
+    if (!c.rayOnlyTree) {
+        world_->removeCollisionObject(c.own.get());
+        return;
+    }
+    rayOnly_->destroyProxy(c.own->getBroadphaseHandle(), dispatcher_.get());
+    c.own->setBroadphaseHandle(nullptr);
+    c.rayOnlyTree = false;
+}
+
+void BulletWorld::updateOwnAabb(ColliderEntry& c) {
+    if (!c.rayOnlyTree) {
+        world_->updateSingleAabb(c.own.get());
+        return;
+    }
+    btVector3 lo, hi;
+    c.shape->getAabb(c.own->getWorldTransform(), lo, hi);
+    rayOnly_->setAabb(c.own->getBroadphaseHandle(), lo, hi, dispatcher_.get());
 }
 
 void BulletWorld::buildBody(BodyEntry& b) {

@@ -63,6 +63,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> inner;  // shape wrapped by `shape`, when there is one
     std::unique_ptr<btCollisionObject> own;   // without a body, or a body's trigger
+    bool rayOnlyTree = false;                  // own's proxy lives in the ray-only tree
 
     btTransform worldTransform() const;
     bool contains(const btVector3& worldPoint) const;
@@ -198,6 +199,10 @@ private:
     void detach(ColliderEntry& c);
     void placeStatic(ColliderEntry& c);
     void placeFollower(ColliderEntry& c);
+    /// Takes a collider's own object out of the world or the ray-only tree.
+    void unplaceOwn(ColliderEntry& c);
+    /// Refits the broadphase box of a collider's own object where it lives.
+    void updateOwnAabb(ColliderEntry& c);
     void buildBody(BodyEntry& b);
     void rebuildBody(BodyEntry& b);
     void applyBodyProps(BodyEntry& b, bool zeroVelocity);
@@ -241,6 +246,9 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
+    // Rays-only triggers that ride on a body (traffic's brake zones): only rays look them up,
+    // so they stay out of the world, where every moving box costs a pair search each step.
+    std::unique_ptr<btDbvtBroadphase> rayOnly_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PairFilter filter_;
