@@ -207,10 +207,10 @@ struct TrafficCity {
                 single.object.get() != hit.object.get() || std::abs(single.distance - hit.distance) > 1e-4f)
                 throw std::runtime_error("the engine's bundled and single rays disagree");
             // The brake zones live in the engine's ray-only tree, not in Bullet's world: where a
-            // ray meets one first, bare Bullet sees what lies beyond it, or nothing.
-            if (got && hit.collider->raysOnly) {
-                if (cb.hasHit() && cb.m_closestHitFraction * game::TrafficDriver::kLookAhead < hit.distance - kMargin)
-                    throw std::runtime_error("bare Bullet met something before the engine's brake zone");
+            // ray meets one first, bare Bullet sees what lies beyond it, or nothing. (A nearer
+            // bare hit goes through the checks below.)
+            if (got && hit.collider->raysOnly &&
+                (!cb.hasHit() || cb.m_closestHitFraction * game::TrafficDriver::kLookAhead >= hit.distance - kMargin)) {
                 ++zones;
                 continue;
             }
