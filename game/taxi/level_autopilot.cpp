@@ -201,7 +201,7 @@ void LevelAutopilot::driveTo(eng::GameObject& marker, Step next) {
 }
 
 void LevelAutopilot::follow(const RoadRoute& r, const eng::Vec3& target) {
-    pilot().setRoute(r.found ? keepRight(r.points) : std::vector<eng::Vec3>{target});
+    pilot().setRoute(r.found ? roundCorners(keepRight(r.points)) : std::vector<eng::Vec3>{target});
     routeLeg_ = 0;
 }
 
@@ -260,17 +260,83 @@ void LevelAutopilot::park() {
 }
 
 void LevelAutopilot::fitToTheCar() {
-    // A long car (the limousine's turning circle is nearly twice the cab's) drives a corner as
-    // its driver would: it starts turning earlier and takes it slower, or its nose runs wide of
-    // the lane, over the kerb and, on a quay, into the water.
+    // A long car (the limousine turns on nearly twice the cab's circle) drives a corner as its
+    // driver would: slower, on an arc it can steer, swinging from the street's middle. On the
+    // route's sharp corners its nose ran wide of the lane and its tail over the inside corner,
+    // on a quay into the water, and it came out of a turn too late to reach a stop at the kerb.
     const eng::CarController* car = self().getComponent<eng::CarController>().get();
     if (!car) return;
     const float radius = car->wheelBase() / std::tan(glm::radians(std::max(car->maxSteerAngle, 1.0f)));
-    eng::Autopilot& p = pilot();
     if (radius <= kPlainTurn) return;
-    const float over = radius / kPlainTurn;
-    p.lookAhead *= over;
-    p.cornerSpeed /= over;
+    turnRadius_ = radius * kArcMargin;
+    pilot().cornerSpeed *= kArcCornerSpeed;
+}
+
+std::vector<eng::Vec3> LevelAutopilot::roundCorners(const std::vector<eng::Vec3>& route) const {
+    if (turnRadius_ <= 0 || route.size() < 3) return route;
+    const auto flat = [](eng::Vec3 v) { return eng::Vec3(v.x, 0, v.z); };
+    // The route's straight runs: a point that goes on the way the last one went replaces it.
+    std::vector<eng::Vec3> c{route.front()};
+    for (size_t i = 1; i < route.size(); ++i) {
+        const eng::Vec3& p = route[i];
+        if (glm::length(flat(p - c.back())) < 0.5f) continue;
+        // The stop is driven to from the last corner (the kerb line below), not from its street's edge.
+        if (i + 1 < route.size() && glm::length(flat(p - route.back())) < 7) continue;
+        if (c.size() >= 2 && i + 1 < route.size()) {
+            const eng::Vec3 was = glm::normalize(flat(c.back() - c[c.size() - 2]));
+            if (glm::dot(was, glm::normalize(flat(p - c.back()))) > 0.999f) {
+                c.back() = p;
+                continue;
+            }
+        }
+        c.push_back(p);
+    }
+    // The last corner before a stop at the kerb: the car comes out of it along the kerb line
+    // through the stop (the street's way, not aimed across it), so it stands over the stop.
+    if (c.size() >= 3) {
+        eng::Vec3& k = c[c.size() - 2];
+        const eng::Vec3 stop = c.back(), in = flat(k - c[c.size() - 3]), ahead = flat(stop - k);
+        const eng::Vec3 street = std::fabs(ahead.x) > std::fabs(ahead.z) ? eng::Vec3(ahead.x > 0 ? 1 : -1, 0, 0)
+                                                                          : eng::Vec3(0, 0, ahead.z > 0 ? 1 : -1);
+        const float l = glm::length(in);
+        if (l > 1e-3f && std::fabs(glm::dot(in / l, street)) < 0.2f) {
+            const eng::Vec3 din = in / l;
+            const float across = glm::dot(stop - k, din);  // the stop's offset from the street's middle
+            if (std::fabs(across) < 4 && l + across > 1) k += din * across;
+        }
+    }
+    // Each corner an arc of the turning radius (less where the runs beside it are short), in
+    // steps of at most 30 degrees.
+    std::vector<eng::Vec3> out{c.front()};
+    for (size_t i = 1; i + 1 < c.size(); ++i) {
+        const eng::Vec3 k = c[i];
+        const eng::Vec3 in = flat(k - c[i - 1]), ahead = flat(c[i + 1] - k);
+        const eng::Vec3 din = glm::normalize(in), dout = glm::normalize(ahead);
+        const float turn = std::acos(std::clamp(glm::dot(din, dout), -1.0f, 1.0f));
+        const eng::Vec3 across = dout - din * glm::dot(din, dout);
+        if (turn < glm::radians(10.0f) || turn > glm::radians(150.0f) || glm::length(across) < 1e-3f) {
+            out.push_back(k);
+            continue;
+        }
+        const float half = std::tan(turn / 2);
+        // Runs between two corners are shared; the first (from where the car stands) and the
+        // last (into the stop) belong to one corner each.
+        const float before = glm::length(in) * (i == 1 ? 1.0f : 0.5f);
+        const float after = glm::length(ahead) * (i + 2 == c.size() ? 0.8f : 0.5f);
+        const float t = std::min({turnRadius_ * half, before, after});
+        const float r = t / half;
+        const eng::Vec3 n = glm::normalize(across);
+        const eng::Vec3 centre = k - din * t + n * r;
+        const int steps = static_cast<int>(std::ceil(turn / glm::radians(30.0f)));
+        for (int s = 0; s <= steps; ++s) {
+            const float phi = turn * static_cast<float>(s) / static_cast<float>(steps);
+            eng::Vec3 p = centre - n * (r * std::cos(phi)) + din * (r * std::sin(phi));
+            p.y = k.y;
+            out.push_back(p);
+        }
+    }
+    out.push_back(c.back());
+    return out;
 }
 
 eng::Autopilot& LevelAutopilot::pilot() const {

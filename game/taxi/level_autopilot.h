@@ -47,9 +47,12 @@ public:
     static constexpr float kStraightCos = 0.87f;  // a route point turning more than 30 degrees
     /// Seconds of road kept clear ahead of the taxi behind traffic.
     static constexpr float kHeadwaySeconds = 1.0f;
-    /// Turning radius, metres, up to which a car drives the pilot's plain corners (the cab's is
-    /// 4.2 m); longer cars look further ahead and slow down more.
-    static constexpr float kPlainTurn = 5.0f;
+    /// Turning radius, metres, up to which a car drives the route's plain corners (the cab's is
+    /// 4.2 m, the minivan's 5.2 m, the limousine's 7.6 m); a longer car drives arcs.
+    static constexpr float kPlainTurn = 6.0f;
+    /// Its arcs: the car's turning radius times this; its corner speed times the other (the
+    /// pilot takes an arc's 30-degree steps faster than one right angle).
+    static constexpr float kArcMargin = 1.15f, kArcCornerSpeed = 0.5f;
 
     /// Longest wait for the car to be the player's (the objective, an intro), seconds.
     static constexpr double kControlWait = 60;
@@ -76,8 +79,12 @@ private:
     bool held() const;
     void park();
     eng::Autopilot& pilot() const;
-    /// Corners fitted to the car's turning circle.
+    /// Corners fitted to the car's turning circle (sets `turnRadius_`).
     void fitToTheCar();
+    /// A long car's route: each corner an arc it can drive, so that it swings as a driver would
+    /// and neither runs wide of the lane nor drags its tail over the inside corner.
+    std::vector<eng::Vec3> roundCorners(const std::vector<eng::Vec3>& route) const;
+    float turnRadius_ = 0;  // metres; 0: the route's corners as planned
     // The level around the job: its objective, its hazards, its finish and its outcome.
     void closeObjective();
     void avoidHazards();

@@ -156,6 +156,8 @@ std::vector<eng::Vec3> LevelAutopilot::keepRight(std::vector<eng::Vec3> points) 
         // Left turns keep the crossing's middle: from the right lane they would swing wide.
         const eng::Vec3 ahead = middle[i + 1] - middle[i];
         if (glm::dot(in, out) < kStraightCos && glm::dot(ahead, in) < 0) continue;
+        // A long car rounds its turns from the middle, or its arc would cut the inside kerb.
+        if (glm::dot(in, out) < kStraightCos && turnRadius_ > 0) continue;
         eng::Vec3 side = in + out;
         const float l = glm::length(side);
         if (l < 1e-3f) continue;

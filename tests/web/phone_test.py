@@ -4,9 +4,10 @@
 It serves the web build on 127.0.0.1, loads it, taps through the front end into Level1 (tap to
 play, Play, level 1, the objective's OK), holds the gas pedal with one finger while a second
 finger turns the steering wheel, and checks from the game's own state that the taxi moved and
-turned. Then the taxi earns a fare (the level autopilot drives; the game's own code pays and
-saves it), the page is reloaded and the tab closed and opened again, and the fare must still be
-there. Every tap is aimed at a widget's rect as the game reports it, never at fixed pixels.
+turned. Then, in a fresh Level1, the phone is turned upright (the game must pause behind the
+page's notice) and back (Resume plays on), the taxi earns a fare (the level autopilot drives; the
+game's own code pays and saves it), the page is reloaded and the tab closed and opened again,
+and the fare must still be there. Every tap is aimed at a widget's rect as the game reports it, never at fixed pixels.
 
 Also writes a screenshot of the game in the emulated phone and the figures: what the page
 downloads (raw, gzip, brotli), the time from navigation to the game's first frame, and the frame
@@ -216,6 +217,33 @@ def drive_with_two_fingers(game, browser, screenshot):
             "fps": round((f1 - f0) / (t1 - t0), 1), "framesCounted": f1 - f0, "seconds": round(t1 - t0, 1)}
 
 
+def turn_the_phone(game, browser, scale):
+    """Upright, the game pauses behind the page's notice; back sideways, Resume plays on."""
+    w, h, _ = PHONE
+    browser.emulate_phone(h, w, scale, landscape=False)
+    deadline = time.monotonic() + 10
+    while game.state()["timeScale"] != 0:
+        check(time.monotonic() < deadline, "the game played on with the phone upright")
+        time.sleep(0.2)
+    check(browser.eval("getComputedStyle(document.getElementById('turn')).display") != "none",
+          "upright, the page does not ask to turn the phone sideways")
+    browser.emulate_phone(w, h, scale)
+    deadline = time.monotonic() + 10
+    while True:
+        s = game.state()
+        go_on = live_button(s, "Level Flow/Pause Panel/Card/Resume")
+        if go_on:
+            break
+        check(time.monotonic() < deadline, "back sideways, no pause panel to resume from: %s" % [
+            i["path"] for i in s["ui"]["items"] if i["type"] == "Button"])
+        time.sleep(0.2)
+    game.tap(s, go_on)
+    deadline = time.monotonic() + 10
+    while game.state()["timeScale"] != 1:
+        check(time.monotonic() < deadline, "a tap on \"%s\" did not resume the level" % go_on["path"])
+        time.sleep(0.2)
+
+
 def earn_a_fare(game, timeout):
     before = game.state()["prefs"].get("Earning", 0)
     check(game.b.eval("taxi.autopilot()"), "the page's autopilot hook did not start in Level1")
@@ -289,6 +317,8 @@ def steps(args, browser, server, figures):
     game.wait_ready(args.timeout)
     play_to_level1(game, args.timeout)
     lap("frontEndAgain")
+    turn_the_phone(game, browser, 1)
+    lap("turnThePhone")
     earning = earn_a_fare(game, args.fare_timeout)["Earning"]
     figures["earning"] = earning
     lap("fare")

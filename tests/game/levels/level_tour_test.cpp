@@ -74,16 +74,18 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelContent, ::testing::Range(1, game::scenes
 
 // --- the tour -------------------------------------------------------------------------------
 
-using LevelTour = ::testing::TestWithParam<int>;
-
-TEST_P(LevelTour, TheAutopilotServesEveryGroup) {
-    const int n = GetParam();
+/// Plays level `n` with the autopilot (`args` added) and checks every group was served and the
+/// level completed; returns the frame the run finished at.
+int expectEveryGroupServed(int n, const std::string& args = "") {
     testing_support::TempDir dir;
     const testing_support::LevelRun run = testing_support::runLevel(
         dir, game::scenes::level(n), 90000,
-        "--set Level=" + std::to_string(n) + " --set UnlockedLevel=" + std::to_string(n));
+        "--set Level=" + std::to_string(n) + " --set UnlockedLevel=" + std::to_string(n) + " " + args);
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_TRUE(run.state.is_object()) << "no dump written";
+    if (!run.state.is_object()) {
+        ADD_FAILURE() << "no dump written";
+        return -1;
+    }
 
     // A level with its flow ends on the complete panel, the last exit walker maybe still on its
     // way; one without ends once the walker has gone.
@@ -107,11 +109,36 @@ TEST_P(LevelTour, TheAutopilotServesEveryGroup) {
     for (const std::string& e : run.errors()) ADD_FAILURE() << e;
     const int frames = run.finishedAt();
     EXPECT_GT(frames, 0) << "the run ended at frame " << run.state["frame"] << " before the job was done";
-    std::printf("[   tour   ] %s: %d groups in %d frames (%.0f s of play)\n", game::scenes::level(n).c_str(), groups,
-                frames, frames / 60.0);
-    RecordProperty("frames", frames);
+    const std::string with = args.empty() ? "" : " (" + args + ")";
+    std::printf("[   tour   ] %s%s: %d groups in %d frames (%.0f s of play)\n", game::scenes::level(n).c_str(),
+                with.c_str(), groups, frames, frames / 60.0);
+    return frames;
 }
 
+using LevelTour = ::testing::TestWithParam<int>;
+
+TEST_P(LevelTour, TheAutopilotServesEveryGroup) { RecordProperty("frames", expectEveryGroupServed(GetParam())); }
+
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelTour, ::testing::Range(1, game::scenes::LevelCount + 1), levelName);
+
+// The garage's hardest cases: every vehicle finishes every level (a script run over all 160
+// pairs shows it); these are the ones that once failed. The limousine turns on nearly twice the
+// cab's circle: a stop just past a corner (Level3's first, Level13's D) and turns beside the
+// water at the ends of Level17's bridges. The muscle car cut the corner out of Level19's alley.
+struct GaragePair {
+    int vehicle, level;
+};
+using LevelTourGarage = ::testing::TestWithParam<GaragePair>;
+
+TEST_P(LevelTourGarage, TheAutopilotServesEveryGroupInThisVehicle) {
+    expectEveryGroupServed(GetParam().level, "--set Vehicle=" + std::to_string(GetParam().vehicle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hardest, LevelTourGarage,
+                         ::testing::Values(GaragePair{5, 3}, GaragePair{5, 13}, GaragePair{5, 17}, GaragePair{7, 19}),
+                         [](const ::testing::TestParamInfo<GaragePair>& p) {
+                             return std::string(p.param.vehicle == 5 ? "Limousine" : "MuscleCar") + "_Level" +
+                                    std::to_string(p.param.level);
+                         });
 
 }  // namespace
