@@ -197,7 +197,6 @@ int BulletWorld::raycastParallel(const Vec3* origins, int count, const Vec3& dir
     }
     BundleWalk bundle(walks, count);
     broadphase_->aabbTest(lo, hi, bundle);
-    rayOnly_->aabbTest(lo, hi, bundle);
     int n = 0;
     for (int i = 0; i < count; ++i) {
         if (walks[i].best) {
@@ -223,7 +222,6 @@ bool BulletWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit&
     const btVector3 to = toBt(origin + dir * reach);
     RayWalk walk(from, to, mask);
     broadphase_->rayTest(from, to, walk);
-    rayOnly_->rayTest(from, to, walk);
     if (!walk.best) {
         clear(hit);
         return false;
