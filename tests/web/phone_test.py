@@ -120,9 +120,10 @@ def taxi(state):
     raise Failure("no taxi (NewCar_Lighting) in the level's state")
 
 
-def yaw_of(o):
-    y = o["rotation"][1]
-    return y - 360 if y > 180 else y
+def turn_between(before, after):
+    """Degrees the object turned about the vertical, right positive, within (-180, 180]."""
+    d = (after["rotation"][1] - before["rotation"][1]) % 360
+    return d - 360 if d > 180 else d
 
 
 # What to tap on the way from the splash to driving, in the order it is looked for: dialogs sit
@@ -164,7 +165,7 @@ def play_to_level1(game, timeout):
 
 
 def drive_with_two_fingers(game, browser, screenshot):
-    """Finger 0 holds the gas pedal; finger 1 turns the wheel clockwise and holds it there."""
+    """Finger 0 holds the gas pedal; finger 1 turns the wheel counter-clockwise and holds it there."""
     s = game.state()
     gas = live_button(s, "Player/Driving Controls/Gas")
     _, wheel = component(s, "Player/Steering Wheel", "Rotation")
@@ -188,19 +189,25 @@ def drive_with_two_fingers(game, browser, screenshot):
     moved = math.dist(start["position"], rolled["position"])
     check(moved > 0.5, "the taxi did not move with the gas held (%.2f m)" % moved)
 
-    # The second finger: down at the top of the wheel, round to its right side, a few degrees a step.
+    # The second finger: down at the top of the wheel, round to its left side, a few degrees a
+    # step: a left turn, across the street's other half, where there is the most room.
     browser.touch("touchStart", {0: gas_at, 1: on_wheel(90)})
-    for deg in range(90, -1, -6):
+    for deg in range(90, 175, 6):
         browser.touch("touchMove", {0: gas_at, 1: on_wheel(deg)})
         time.sleep(0.03)
-        if deg == 48 and screenshot:  # both fingers down, the wheel half turned, the taxi still on the street
+        if deg == 132 and screenshot:  # both fingers down, the wheel half turned, the taxi still on the street
             browser.screenshot(screenshot)
-    time.sleep(1.2)
-    s2 = game.state()
+    # How far the taxi turned: the most seen while the wheel is held (a kerb or a wall may
+    # straighten it again later).
+    turned = 0
+    for _ in range(4):
+        time.sleep(0.3)
+        s2 = game.state()
+        turned = min(turned, turn_between(rolled, taxi(s2)))
     _, w2 = component(s2, "Player/Steering Wheel", "Rotation")
     gas2 = item(s2, "Player/Driving Controls/Gas")
     check(gas2["held"], "the gas pedal let go when the second finger touched the wheel")
-    check(w2["fields"]["total"] > 30, "the wheel did not turn under the second finger (total %.1f)" % w2["fields"]["total"])
+    check(w2["fields"]["total"] < -30, "the wheel did not turn under the second finger (total %.1f)" % w2["fields"]["total"])
     # The frame rate while driving: the game's own frame count, with nothing else asked of it.
     f0, t0 = game.frame(), time.monotonic()
     time.sleep(3)
@@ -209,10 +216,10 @@ def drive_with_two_fingers(game, browser, screenshot):
     browser.touch("touchMove", {0: gas_at})  # the wheel finger lifts
     browser.touch("touchEnd", {})
 
-    turned = yaw_of(end) - yaw_of(rolled)
+    turned = min(turned, turn_between(rolled, end))
     travelled = math.dist(start["position"], end["position"])
     check(travelled > 3, "the taxi hardly moved (%.2f m) with the gas held for 6 s" % travelled)
-    check(turned > 10, "the taxi did not turn right with the wheel turned clockwise (yaw %.1f -> %.1f)" % (yaw_of(rolled), yaw_of(end)))
+    check(turned < -10, "the taxi did not turn left with the wheel turned counter-clockwise (%.1f degrees)" % turned)
     return {"metres": round(travelled, 1), "turnedDegrees": round(turned, 1), "wheelTotal": w2["fields"]["total"],
             "fps": round((f1 - f0) / (t1 - t0), 1), "framesCounted": f1 - f0, "seconds": round(t1 - t0, 1)}
 
