@@ -191,7 +191,7 @@ struct TrafficCity {
     /// A faster ray that misses is not faster: both must see the same objects, at the same
     /// distance within Bullet's collision margin.
     void checkSameHits() {
-        int hits = 0, startInside = 0, grazing = 0, offSurface = 0;
+        int hits = 0, startInside = 0, grazing = 0, offSurface = 0, zones = 0;
         std::map<std::string, int> byTag;
         for (size_t i = 0; i < from.size(); ++i) {
             const btVector3 a = eng::bullet::toBt(from[i]);
@@ -206,6 +206,14 @@ struct TrafficCity {
             if (world->raycast(from[i], dir[i], single, game::TrafficDriver::kLookAhead) != got ||
                 single.object.get() != hit.object.get() || std::abs(single.distance - hit.distance) > 1e-4f)
                 throw std::runtime_error("the engine's bundled and single rays disagree");
+            // The brake zones live in the engine's ray-only tree, not in Bullet's world: where a
+            // ray meets one first, bare Bullet sees what lies beyond it, or nothing. (A nearer
+            // bare hit goes through the checks below.)
+            if (got && hit.collider->raysOnly &&
+                (!cb.hasHit() || cb.m_closestHitFraction * game::TrafficDriver::kLookAhead >= hit.distance - kMargin)) {
+                ++zones;
+                continue;
+            }
             const eng::GameObject* bareObject = nullptr;
             if (cb.hasHit()) {
                 const eng::bullet::ColliderEntry* c = eng::bullet::colliderOf(cb.m_collisionObject, -1);
@@ -254,9 +262,9 @@ struct TrafficCity {
         std::string tagsHit;
         for (const auto& [tag, count] : byTag) tagsHit += " " + tag + ":" + std::to_string(count);
         std::fprintf(stderr,
-                     "traffic %zu cars: %zu rays, %d hit the same object on both (%s); Bullet's margin: %d start in or "
-                     "next to a box, %d graze the same box, %d bare hits on no face\n",
-                     cars.size(), from.size(), hits, tagsHit.c_str(), startInside, grazing, offSurface);
+                     "traffic %zu cars: %zu rays, %d hit the same object on both (%s), %d a brake zone; Bullet's margin: "
+                     "%d start in or next to a box, %d graze the same box, %d bare hits on no face\n",
+                     cars.size(), from.size(), hits, tagsHit.c_str(), zones, startInside, grazing, offSurface);
     }
 };
 

@@ -40,6 +40,7 @@ void BulletWorld::step() {
     syncFromScene();
     for (auto& v : vehicles_)
         if (v->vehicle) v->client->beforePhysicsStep(step_);
+    dispatcher_->step = steps_;
     world_->stepSimulation(step_, 0, step_);
     writeBack();
     collectTouches();
@@ -135,9 +136,28 @@ void BulletWorld::moveFollowers(BodyEntry& b) {
     if (b.triggers.empty()) return;
     const btTransform& t = b.kinematic ? b.motion->m_graphicsWorldTrans : b.rb->getWorldTransform();
     for (ColliderEntry* c : b.triggers) {
-        c->own->setWorldTransform(t * c->local);
+        const btTransform placed = t * c->local;
+        if (placed == c->own->getWorldTransform()) continue;  // stands: its box and pairs stay as they are
+        c->own->setWorldTransform(placed);
+        if (c->collider->raysOnly) {
+            placeRoomy(*c);
+            continue;
+        }
         world_->updateSingleAabb(c->own.get());  // ray casts see it before the next step
     }
+}
+
+void BulletWorld::placeRoomy(ColliderEntry& c) {
+    constexpr float kRoom = 1.5f;  // some steps of a car's drive
+    btVector3 lo, hi;
+    c.own->getCollisionShape()->getAabb(c.own->getWorldTransform(), lo, hi);
+    if (c.roomy && c.roomMin.x() <= lo.x() && c.roomMin.y() <= lo.y() && c.roomMin.z() <= lo.z() &&
+        hi.x() <= c.roomMax.x() && hi.y() <= c.roomMax.y() && hi.z() <= c.roomMax.z())
+        return;
+    c.roomy = true;
+    c.roomMin = lo - btVector3(kRoom, kRoom, kRoom);
+    c.roomMax = hi + btVector3(kRoom, kRoom, kRoom);
+    broadphase_->setAabb(c.own->getBroadphaseHandle(), c.roomMin, c.roomMax, dispatcher_.get());
 }
 
 // --- Bullet -> scene -------------------------------------------------------------------------

@@ -57,6 +57,39 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return (any & (kPairTrigger | kPairDynamic)) != 0;
 }
 
+namespace {
+
+// Whether an object stood still since the step before (only own objects are followed; a body
+// may have been moved by the solver).
+bool stoodStill(const btCollisionObject& o, uint64_t step) {
+    if (o.getUserIndex() != kColliderObject) return false;
+    auto& c = *static_cast<ColliderEntry*>(o.getUserPointer());
+    if (c.seenStep != step) {
+        const int revision = o.getUpdateRevisionInternal();
+        c.moved = revision != c.seenRevision;
+        c.seenRevision = revision;
+        c.seenStep = step;
+    }
+    return !c.moved;
+}
+
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    // A pair tested before whose two sides have not been placed anew since keeps its manifold:
+    // the test would find the same points. (Such pairs are triggers: an own object on a body is
+    // one, and two bodiless objects never pair.)
+    if (pair.m_algorithm) {
+        const uint64_t step = static_cast<Dispatcher&>(dispatcher).step;
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (stoodStill(*a, step) && stoodStill(*b, step)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) { setNearCallback(nearCallback); }
+
 int BodyEntry::pairFlags() const {
     if (quiet) return kPairBody | kPairQuiet;
     return kinematic ? kPairBody : kPairBody | kPairDynamic;
@@ -74,8 +107,11 @@ btTransform BodyEntry::comWorldFromObject() const {
 
 BulletWorld::BulletWorld(Scene& scene) : scene_(scene) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving box is stretched ahead by half its size, so that a car at speed leaves its box
+    // (and has its pairs looked for again) every few steps instead of every step.
+    broadphase_->setVelocityPrediction(0.5f);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, kGravity, 0));
@@ -347,6 +383,7 @@ btTransform BulletWorld::localToBody(const ColliderEntry& c, const BodyEntry& b)
 
 void BulletWorld::placeStatic(ColliderEntry& c) {
     c.own = std::make_unique<btCollisionObject>();
+    c.seenRevision = -1;  // a new object counts its revisions from zero again
     btCollisionObject& o = *c.own;
     o.setCollisionShape(c.shape.get());
     o.setWorldTransform(colliderWorld(c));
@@ -367,6 +404,7 @@ void BulletWorld::placeFollower(ColliderEntry& c) {
     BodyEntry& b = *c.body;
     c.local = localToBody(c, b);
     c.own = std::make_unique<btCollisionObject>();
+    c.seenRevision = -1;
     btCollisionObject& o = *c.own;
     o.setCollisionShape(c.shape.get());
     o.setWorldTransform(b.comWorldFromObject() * c.local);
@@ -375,7 +413,9 @@ void BulletWorld::placeFollower(ColliderEntry& c) {
     o.setUserIndex2(kPairTrigger | b.pairFlags() | (c.collider->raysOnly ? kPairRaysOnly : 0));
     o.setUserIndex3(static_cast<int>(b.serial));
     o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    o.forceActivationState(DISABLE_DEACTIVATION);
+    // One that only rays see has no pairs to keep awake: Bullet leaves its box to moveFollowers.
+    o.forceActivationState(c.collider->raysOnly ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    c.roomy = false;
     world_->addCollisionObject(&o, static_cast<int>(c.layerBit), -1);
     b.triggers.push_back(&c);
 }

@@ -63,6 +63,15 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> inner;  // shape wrapped by `shape`, when there is one
     std::unique_ptr<btCollisionObject> own;   // without a body, or a body's trigger
+    // The own object's update revision (it counts placements) when a step's narrowphase last
+    // looked at it, and whether it had moved since the one before: see Dispatcher.
+    int seenRevision = -1;
+    uint64_t seenStep = 0;
+    bool moved = true;
+    // A rays-only follower's box in the broadphase, kept larger than the shape so that the
+    // box moves only now and then (it never pairs; rays test the shape itself).
+    bool roomy = false;
+    btVector3 roomMin{0, 0, 0}, roomMax{0, 0, 0};
 
     btTransform worldTransform() const;
     bool contains(const btVector3& worldPoint) const;
@@ -125,6 +134,14 @@ struct VehicleEntry {
     // the body's velocity after a step is its true one (an action would leave the suspension's
     // last impulse in it) and the wheel rays start from the pose the step starts from.
     bool running = false;  // not while the body is kinematic
+};
+
+/// Bullet's dispatcher, told which step it is working on: a pair of two own objects that have
+/// not moved since the step before gets the same contact points again, so it is not tested again
+/// (a waiting passenger's trigger on the ground, a stopped car's triggers).
+struct Dispatcher final : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration* config);
+    uint64_t step = 0;
 };
 
 /// Pairs need at least one body and never two parts of one body; a quiet kinematic body pairs
@@ -217,6 +234,7 @@ private:
     void syncBody(BodyEntry& b);
     void syncCollider(ColliderEntry& c);
     void moveFollowers(BodyEntry& b);
+    void placeRoomy(ColliderEntry& c);
     void writeBack();
 
     // Shapes (bullet_shapes.cpp).
@@ -239,7 +257,7 @@ private:
     int staticsPlaced_ = 0;    // since the last rebuild was planned
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

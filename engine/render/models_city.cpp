@@ -137,11 +137,12 @@ void trafficLight(MeshBuilder& b, Mesh&) {
     b.setColor(rgb(0.25f, 0.26f, 0.28f));
     b.cylinder({0, 0, 0}, 0.08f, 3.4f, 8);
     b.box({0, 3.6f, 0}, {0.36f, 1.0f, 0.3f});
-    b.setColor(kRed);
+    // The lamps unlit: what shines is the scene's to say (a lit lamp is a child in front).
+    b.setColor(rgb(0.3f, 0.07f, 0.06f));
     b.box({0, 3.9f, 0.16f}, {0.2f, 0.2f, 0.04f});
-    b.setColor(kYellow);
+    b.setColor(rgb(0.32f, 0.24f, 0.05f));
     b.box({0, 3.6f, 0.16f}, {0.2f, 0.2f, 0.04f});
-    b.setColor(rgb(0.15f, 0.85f, 0.3f));
+    b.setColor(rgb(0.05f, 0.24f, 0.1f));
     b.box({0, 3.3f, 0.16f}, {0.2f, 0.2f, 0.04f});
 }
 

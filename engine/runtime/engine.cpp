@@ -147,7 +147,7 @@ void Engine::frame(double realDt) {
         s->runTicks();
         s->sequences().resumeDue();
         s->runAfterTicks();
-        gui_.beginPass();
+        gui_.beginPass(keepGuiCommands_ || renderer_->drawsGui());
         s->runGui([this] { gui_.resetState(); });
         renderer_->render(*s, gui_);
         s->sequences().resumeEndOfFrame();

@@ -67,6 +67,9 @@ public:
     /// Null puts back the renderer that draws nothing.
     void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
     Renderer& renderer() const { return *renderer_; }
+    /// Records the GUI pass's commands even when the renderer draws none (tests that look at
+    /// what would be drawn); off, a headless frame skips building them.
+    void keepGuiCommands(bool on) { keepGuiCommands_ = on; }
     void setAudio(AudioBackend* a) { audio_ = a; }
     AudioBackend* audio() const { return audio_; }
 
@@ -108,6 +111,7 @@ private:
     PrefStore* prefs_;
     NullRenderer nullRenderer_;
     Renderer* renderer_ = &nullRenderer_;
+    bool keepGuiCommands_ = false;
     AudioBackend* audio_ = nullptr;
     Time time_;
     Input input_;

@@ -17,6 +17,7 @@ void ImmediateGui::rotateAroundPivot(float degrees, Vec2 pivot) {
 }
 
 void ImmediateGui::drawTexture(const Rect& r, const std::string& texture) {
+    if (!recording_) return;
     commands_.push_back(GuiCommand{texture, r, tint_, depth_, matrix_});
 }
 

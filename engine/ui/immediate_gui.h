@@ -25,7 +25,13 @@ struct GuiCommand {
 
 class ImmediateGui {
 public:
-    void beginPass() { commands_.clear(); }
+    /// Starts a pass; one that nobody draws records no commands (scripts may then skip
+    /// building theirs: see recording()).
+    void beginPass(bool record) {
+        commands_.clear();
+        recording_ = record;
+    }
+    bool recording() const { return recording_; }
     /// Called before each script's GUI call: identity matrix, white tint, depth 0.
     void resetState() {
         matrix_ = glm::mat3(1);
@@ -45,6 +51,7 @@ public:
 
 private:
     std::vector<GuiCommand> commands_;
+    bool recording_ = true;
     glm::mat3 matrix_{1};
     Vec4 tint_{1};
     int depth_ = 0;

@@ -205,6 +205,7 @@ void TaxiGuide::gui() {
     // Paused, or behind a result panel (the game slowed a hundredfold): the panels have the screen.
     if (!showMap || !taxi || engine().timeScale() < kPanelTimeScale) return;
     if (distanceText && !distanceText->isLive()) return;  // a panel cleared the HUD: the map goes with its label
+    if (!engine().gui().recording()) return;  // headless: a few hundred commands nobody draws
     eng::OperationScope op;
     drawMap();
 }

@@ -340,7 +340,9 @@ std::vector<eng::Vec3> LevelAutopilot::roundCorners(const std::vector<eng::Vec3>
 }
 
 eng::Autopilot& LevelAutopilot::pilot() const {
-    eng::Autopilot* a = self().getComponent<eng::Autopilot>().get();
+    // Kept: the tick asks for it many times a frame, and a lookup walks the components.
+    if (!pilot_) pilot_ = self().getComponent<eng::Autopilot>();
+    eng::Autopilot* a = pilot_.get();
     if (!a) eng::throwMissing("Autopilot");
     return *a;
 }

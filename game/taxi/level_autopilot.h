@@ -157,6 +157,7 @@ private:
     float bestRemaining_ = 0;  // nearest the route got to its target in this leg
     int replans_ = 0;
     std::vector<eng::Ref<eng::GameObject>> abandoned_;  // groups it could not get to
+    mutable eng::Ref<eng::Autopilot> pilot_;            // see pilot()
 };
 
 }  // namespace game

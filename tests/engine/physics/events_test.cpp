@@ -158,4 +158,26 @@ TEST_F(PhysicsEvents, DisabledCollidersLeaveAndFireAgainWhenBack) {
     EXPECT_EQ(log, (Lines{"trigger:Zone", "trigger:Zone"}));
 }
 
+// Standing pairs are not tested again step after step; a step of either side, too small to end
+// the pair in the broadphase, still ends the overlap, and stepping back begins it again.
+TEST_F(PhysicsEvents, AStandingTriggerPairNoticesAStepOfEitherSide) {
+    eng::GameObject& ground = addBox(scene, "Ground", {0, 0, 0}, Vec3(2));
+    eng::GameObject& walker = addBox(scene, "Walker", {1.4f, 0, 0}, Vec3(1), 70);
+    walker.getComponent<eng::RigidBody>()->setKinematic(true);
+    walker.getComponent<eng::BoxCollider>()->setTrigger(true);  // a trigger of its own body
+    addRecorder(walker, log);
+    f.frames(30);
+    EXPECT_EQ(log, (Lines{"trigger:Ground"}));
+    const auto stepAndBack = [&](eng::GameObject& o, Vec3 away, Vec3 back) {
+        o.setPosition(away);
+        f.frames(3);
+        o.setPosition(back);
+        f.frames(30);
+    };
+    stepAndBack(walker, {1.56f, 0, 0}, {1.4f, 0, 0});
+    EXPECT_EQ(log.size(), 2u) << "the walker stepped 6 cm off and back";
+    stepAndBack(ground, {-0.16f, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(log.size(), 3u) << "the ground moved 6 cm off and back";
+}
+
 }  // namespace

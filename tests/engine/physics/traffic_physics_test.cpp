@@ -45,7 +45,7 @@ TEST_F(TrafficPhysics, AQuietKinematicBodyMeetsOnlyDynamicBodiesAndTriggers) {
     EXPECT_EQ(log, (Lines{"contact:Post"}));
 }
 
-TEST_F(TrafficPhysics, ARaysOnlyZoneIsSeenByRaysAndMeetsNothing) {
+TEST_F(TrafficPhysics, ARaysOnlyZoneIsSeenByRaysAndMeetsNothingWhereverItsBodyGoes) {
     eng::GameObject& taxi = addBox(scene, "Taxi", {0, 0.5f, 0}, Vec3(1), 1200);
     taxi.getComponent<eng::RigidBody>()->useGravity = false;
     eng::GameObject& zone = scene.createObject("Zone", &taxi);
@@ -61,6 +61,36 @@ TEST_F(TrafficPhysics, ARaysOnlyZoneIsSeenByRaysAndMeetsNothing) {
     ASSERT_TRUE(scene.physics()->raycast({0, 0.5f, -10}, {0, 0, 1}, hit, 20));
     EXPECT_EQ(hit.object.get(), &zone);
     EXPECT_NEAR(hit.distance, 7, 1e-3f);
+
+    // It keeps up with its body, for single and parallel rays, and goes with it.
+    taxi.getComponent<eng::RigidBody>()->setKinematic(true);
+    taxi.setPosition({40, 0.5f, 0});
+    f.frames(1);
+    scene.physics()->raycast({0, 0.5f, -10}, {0, 0, 1}, hit, 20);
+    EXPECT_NE(hit.object.get(), &zone) << "nothing left where it was";
+    const Vec3 origins[3] = {{40.6f, 0.5f, -10}, {40, 0.5f, -10}, {39.4f, 0.5f, -10}};
+    eng::RaycastHit bundle[3];
+    EXPECT_EQ(scene.physics()->raycastParallel(origins, 3, {0, 0, 1}, bundle, 20), 3);
+    for (const eng::RaycastHit& h : bundle) EXPECT_EQ(h.object.get(), &zone);
+    zone.setLayer(eng::kIgnoreRaycastLayer);
+    f.frames(1);
+    scene.physics()->raycast({40, 0.5f, -10}, {0, 0, 1}, hit, 20);
+    EXPECT_EQ(hit.object.get(), &taxi) << "its new layer counts: the ray meets the body within";
+    zone.setLayer(0);
+    f.frames(1);
+    scene.physics()->raycast({40, 0.5f, -10}, {0, 0, 1}, hit, 20);
+    EXPECT_EQ(hit.object.get(), &zone);
+    zone.setActive(false);
+    f.frames(1);
+    scene.physics()->raycast({40, 0.5f, -10}, {0, 0, 1}, hit, 20);
+    EXPECT_EQ(hit.object.get(), &taxi) << "switched off with its object";
+    zone.setActive(true);
+    f.frames(1);
+    scene.physics()->raycast({40, 0.5f, -10}, {0, 0, 1}, hit, 20);
+    EXPECT_EQ(hit.object.get(), &zone);
+    scene.destroy(taxi);
+    f.frames(1);
+    EXPECT_FALSE(scene.physics()->raycast({40, 0.5f, -10}, {0, 0, 1}, hit, 20)) << "gone with its body";
 }
 
 TEST_F(TrafficPhysics, StaticCollidersAreFollowedWhenTheyMoveOrChangeLayer) {

@@ -13,6 +13,7 @@ namespace {
 TEST(LoadingIndicator, TurnsOnRealTimeWhileTheGameIsStoppedAndOnlyWhileShown) {
     game::registerGameTypes();
     testing_support::EngineFixture f;
+    f.engine.keepGuiCommands(true);
     eng::GameObject& overlay = f.scene.createObject("Loading");
     game::LoadingIndicator& spinner = overlay.addComponent<game::LoadingIndicator>();
     eng::Text& tip = f.scene.createObject("Tip", &overlay).addComponent<eng::Text>();

@@ -124,6 +124,7 @@ struct WheelScene : ::testing::Test {
         game::registerGameTypes();
         eng::log().clearCaptured();
         f.platform.setScreenSize({1280, 720});
+        f.engine.keepGuiCommands(true);  // one case looks at the drawn wheel
         eng::GameObject& o = f.scene.createObject("Wheel");
         wheel = &o.addComponent<Rotation>();
         wheel->Vehicle = &f.scene.createObject("Car");

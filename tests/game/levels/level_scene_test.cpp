@@ -166,6 +166,39 @@ TEST_F(LevelScene, Level1HoldsTheWholeShowcase) {
     for (const std::string& line : eng::log().captured()) EXPECT_EQ(line.find("built without"), std::string::npos) << line;
 }
 
+// Traffic does not stop at lights, so every pole flashes amber, and stands on a pavement corner
+// of its crossing, not in the road.
+TEST_F(LevelScene, TrafficLightsFlashAmberFromThePavement) {
+    ASSERT_TRUE(eng::installContentScenes(f.engine, TAXI_CONTENT_DIR));
+    int poles = 0;
+    for (int n = 1; n <= game::scenes::LevelCount; ++n) {
+        const std::string name = game::scenes::level(n);
+        ASSERT_TRUE(f.engine.loadSceneNow(name));
+        const eng::Scene& scene = *f.engine.scene();
+        const eng::GameObject* lights = scene.findPath("Traffic Lights").get();
+        if (!lights) continue;
+        const game::RoadRouter router = game::RoadRouter::fromScene(scene);
+        for (const eng::GameObject* pole : lights->children()) {
+            ++poles;
+            const eng::Vec2 at{pole->position().x, pole->position().z};
+            for (const game::RoadTile& t : router.tiles()) EXPECT_FALSE(t.contains(at)) << name << ": " << pole->name();
+        }
+    }
+    EXPECT_GE(poles, 60) << "lights at crossings of most downtown and harbour levels";
+
+    ASSERT_TRUE(f.engine.loadSceneNow("Level13"));
+    const eng::GameObject* lamp = f.engine.scene()->findPath("Traffic Lights/Light 1a/Amber").get();
+    ASSERT_TRUE(lamp);
+    int lit = 0, dark = 0;
+    for (int i = 0; i < 144; ++i) {  // two flashes
+        f.frames(1);
+        (lamp->localPosition().z > 0.15f ? lit : dark) += 1;
+        EXPECT_TRUE(lamp->localPosition().z > 0.15f || lamp->localPosition().z < 0.01f) << "in front of the housing or in it";
+    }
+    EXPECT_NEAR(lit, 72, 6);
+    EXPECT_NEAR(dark, 72, 6);
+}
+
 // A street over a canal on a raised deck: up a ramp, across, down the other ramp.
 const std::string kHump = R"(title Hump
 district harbour

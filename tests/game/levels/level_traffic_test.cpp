@@ -11,6 +11,7 @@
 #include "engine/scene/content_files.h"
 #include "engine/scene/scene_loader.h"
 #include "game/levels/level_file.h"
+#include "game/state/contract.h"
 #include "game/traffic/WayPointsCSharp.h"
 #include "support/taxi_fixture.h"
 
@@ -223,6 +224,40 @@ TEST(LevelLoops, EveryShippedLoopHasRoomForItsCarsToQueue) {
             }
             EXPECT_GT(round, 14.0f * static_cast<float>(loop.cars)) << name << ": " << loop.cars << " cars on a " << round << " m loop";
         }
+    }
+}
+
+// No shipped level's traffic locks up: with the taxi out of the way, every car of every loop is
+// on the move again within half a minute, however the loops' cars bunch and meet at crossings.
+TEST(LevelLoops, NoCarOfAShippedLevelStandsForGood) {
+    testing_support::GameTypes types;
+    eng::scene::ContentTemplates templates{TAXI_CONTENT_DIR};
+    for (int n = 1; n <= 20; ++n) {
+        testing_support::EngineFixture f;
+        const std::string name = "Level" + std::to_string(n) + ".level";
+        std::ifstream in(std::string(TAXI_CONTENT_DIR) + "/levels/" + name);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto built = eng::buildSceneFromText(f.engine, "Level" + std::to_string(n), -1, {name, text}, templates);
+        ASSERT_TRUE(built) << name;
+        eng::Scene& scene = f.engine.setScene(std::move(built));
+        // The taxi parked where no car passes: a car waits behind a taxi in its lane for as long as it stands.
+        if (eng::GameObject* taxi = scene.find(game::names::PlayerCar).get()) {
+            taxi->getComponent<eng::RigidBody>()->setKinematic(true);
+            taxi->setPosition({5000, 0, 5000});
+        }
+        std::vector<game::WayPointsCSharp*> drivers;
+        for (eng::GameObject* o : scene.allObjects())
+            if (game::WayPointsCSharp* d = o->getComponent<game::WayPointsCSharp>().get()) drivers.push_back(d);
+        std::vector<int> standing(drivers.size(), 0), longest(drivers.size(), 0);
+        for (int i = 0; i < 4 * 60 * 60; ++i) {  // four minutes
+            f.frames(1);
+            for (size_t k = 0; k < drivers.size(); ++k) {
+                standing[k] = drivers[k]->speed() == 0 ? standing[k] + 1 : 0;
+                longest[k] = std::max(longest[k], standing[k]);
+            }
+        }
+        for (size_t k = 0; k < drivers.size(); ++k)
+            EXPECT_LT(longest[k], 30 * 60) << name << ": " << drivers[k]->gameObject().name() << " stood " << longest[k] / 60 << " s";
     }
 }
 
