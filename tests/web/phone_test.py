@@ -7,7 +7,8 @@ finger turns the steering wheel, and checks from the game's own state that the t
 turned. Then, in a fresh Level1, the phone is turned upright (the game must pause behind the
 page's notice) and back (Resume plays on), the taxi earns a fare (the level autopilot drives; the
 game's own code pays and saves it), the page is reloaded and the tab closed and opened again,
-and the fare must still be there. Every tap is aimed at a widget's rect as the game reports it, never at fixed pixels.
+and the fare must still be there. Every tap is aimed at a widget's rect as the game reports it,
+never at fixed pixels.
 
 Also writes a screenshot of the game in the emulated phone and the figures: what the page
 downloads (raw, gzip, brotli), the time from navigation to the game's first frame, and the frame
@@ -120,9 +121,10 @@ def taxi(state):
     raise Failure("no taxi (NewCar_Lighting) in the level's state")
 
 
-def yaw_of(o):
-    y = o["rotation"][1]
-    return y - 360 if y > 180 else y
+def turn_between(before, after):
+    """Degrees the object turned about the vertical, right positive, within (-180, 180]."""
+    d = (after["rotation"][1] - before["rotation"][1]) % 360
+    return d - 360 if d > 180 else d
 
 
 # What to tap on the way from the splash to driving, in the order it is looked for: dialogs sit
@@ -164,7 +166,9 @@ def play_to_level1(game, timeout):
 
 
 def drive_with_two_fingers(game, browser, screenshot):
-    """Finger 0 holds the gas pedal; finger 1 turns the wheel clockwise and holds it there."""
+    """Finger 0 holds the gas pedal; finger 1 turns the wheel clockwise at once, so that the taxi
+    turns right out of the crossing it starts in into the street there, where there is room
+    (the avenue ahead is narrow, with kiosks on its pavements)."""
     s = game.state()
     gas = live_button(s, "Player/Driving Controls/Gas")
     _, wheel = component(s, "Player/Steering Wheel", "Rotation")
@@ -180,40 +184,44 @@ def drive_with_two_fingers(game, browser, screenshot):
         a = math.radians(degrees)
         return game.to_css(s, centre[0] + radius * math.cos(a), centre[1] - radius * math.sin(a), y_up=False)
 
-    browser.touch("touchStart", {0: gas_at})
-    time.sleep(1.5)
-    s1 = game.state()
-    check(item(s1, "Player/Driving Controls/Gas")["held"], "the gas pedal is not held under a finger")
-    rolled = taxi(s1)
-    moved = math.dist(start["position"], rolled["position"])
-    check(moved > 0.5, "the taxi did not move with the gas held (%.2f m)" % moved)
+    def ended(state):
+        return "the level ended while driving: scene \"%s\", on screen %s, log: %s" % (
+            state["scene"], [i["path"] for i in state["ui"]["items"] if i["type"] == "Button"], state["log"][-5:])
 
-    # The second finger: down at the top of the wheel, round to its right side, a few degrees a step.
+    browser.touch("touchStart", {0: gas_at})
+    # The second finger: down at the top of the wheel, round its right side, a few degrees a step.
     browser.touch("touchStart", {0: gas_at, 1: on_wheel(90)})
-    for deg in range(90, -1, -6):
+    for deg in range(90, -61, -6):
         browser.touch("touchMove", {0: gas_at, 1: on_wheel(deg)})
         time.sleep(0.03)
-        if deg == 48 and screenshot:  # both fingers down, the wheel half turned, the taxi still on the street
-            browser.screenshot(screenshot)
-    time.sleep(1.2)
-    s2 = game.state()
-    _, w2 = component(s2, "Player/Steering Wheel", "Rotation")
-    gas2 = item(s2, "Player/Driving Controls/Gas")
-    check(gas2["held"], "the gas pedal let go when the second finger touched the wheel")
-    check(w2["fields"]["total"] > 30, "the wheel did not turn under the second finger (total %.1f)" % w2["fields"]["total"])
-    # The frame rate while driving: the game's own frame count, with nothing else asked of it.
+    s1 = game.state()
+    gas1 = item(s1, "Player/Driving Controls/Gas")
+    check(gas1 is not None, ended(s1))
+    check(gas1["held"], "the gas pedal is not held under the first finger while the second turns the wheel")
+    _, w1 = component(s1, "Player/Steering Wheel", "Rotation")
+    total = w1["fields"]["total"]
+    check(total > 30, "the wheel did not turn under the second finger (total %.1f)" % total)
+    # How far the taxi turned: the most seen while the wheel is held, until it is round the corner.
+    turned, deadline = 0, time.monotonic() + 4
+    while turned < 60 and time.monotonic() < deadline:
+        time.sleep(0.25)
+        s2 = game.state()
+        check(item(s2, "Player/Driving Controls/Gas") is not None, ended(s2))
+        turned = max(turned, turn_between(start, taxi(s2)))
+    if screenshot:  # both fingers down, the wheel turned, the taxi turning into the street
+        browser.screenshot(screenshot)
+    browser.touch("touchMove", {0: gas_at})  # the wheel finger lifts: the wheel springs back
+    # The frame rate while driving on: the game's own frame count, with nothing else asked of it.
     f0, t0 = game.frame(), time.monotonic()
-    time.sleep(3)
+    time.sleep(2)
     f1, t1 = game.frame(), time.monotonic()
-    end = taxi(game.state())
-    browser.touch("touchMove", {0: gas_at})  # the wheel finger lifts
     browser.touch("touchEnd", {})
-
-    turned = yaw_of(end) - yaw_of(rolled)
-    travelled = math.dist(start["position"], end["position"])
-    check(travelled > 3, "the taxi hardly moved (%.2f m) with the gas held for 6 s" % travelled)
-    check(turned > 10, "the taxi did not turn right with the wheel turned clockwise (yaw %.1f -> %.1f)" % (yaw_of(rolled), yaw_of(end)))
-    return {"metres": round(travelled, 1), "turnedDegrees": round(turned, 1), "wheelTotal": w2["fields"]["total"],
+    end = game.state()
+    check(item(end, "Player/Driving Controls/Gas") is not None, ended(end))
+    travelled = math.dist(start["position"], taxi(end)["position"])
+    check(travelled > 3, "the taxi hardly moved (%.2f m) with the gas held" % travelled)
+    check(turned > 10, "the taxi did not turn right with the wheel turned clockwise (%.1f degrees)" % turned)
+    return {"metres": round(travelled, 1), "turnedDegrees": round(turned, 1), "wheelTotal": total,
             "fps": round((f1 - f0) / (t1 - t0), 1), "framesCounted": f1 - f0, "seconds": round(t1 - t0, 1)}
 
 
