@@ -63,6 +63,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPose) {
     const Quat rot = rotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
+    treeVersion_.fetch_add(1, std::memory_order_relaxed);
     if (p) p->children_.push_back(this);
     if (keepWorldPose) {
         localPos_ = p ? p->inverseTransformPoint(pos) : pos;

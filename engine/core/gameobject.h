@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform and its components. The scene owns
 // every object; objects own their components. Scripts hold Refs, never raw pointers.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,9 @@ public:
 
     /// Bumped whenever this object's world pose may have changed (own or a parent's move).
     uint32_t poseVersion() const { return poseVersion_; }
+    /// Bumped whenever any object anywhere gets or loses a parent: until it changes, whatever
+    /// was found by walking up from an object still holds (physics' owner of a collider).
+    static uint32_t treeVersion() { return treeVersion_.load(std::memory_order_relaxed); }
     /// A watched object is listed with its scene (Scene::takeWatchedMoves) each time its pose
     /// or layer changes, so that physics follows the few static colliders that move without
     /// looking at every one of them every step.
@@ -153,6 +157,7 @@ private:
     mutable Mat4 world_{1};
     mutable Quat worldRot_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
+    static inline std::atomic<uint32_t> treeVersion_{0};  // scenes may be built on a loading thread
     uint32_t poseVersion_ = 0;
     bool poseWatched_ = false;
     bool poseNoted_ = false;   // in the scene's list of watched moves

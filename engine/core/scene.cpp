@@ -52,6 +52,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        GameObject::treeVersion_.fetch_add(1, std::memory_order_relaxed);
     }
     if (activated_) o->refreshActive(parent ? parent->activeInHierarchy_ : true);
     return *o;
@@ -183,6 +184,7 @@ GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
         if (parent) {
             o->parent_ = parent;
             parent->children_.push_back(o);
+            GameObject::treeVersion_.fetch_add(1, std::memory_order_relaxed);
         }
         map.pairs.emplace_back(&src, o);
         for (const auto& c : src.components_) {
@@ -261,6 +263,7 @@ void Scene::reallyDestroy(GameObject& o) {
     while (!o.children_.empty()) reallyDestroy(*o.children_.front());
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
+    GameObject::treeVersion_.fetch_add(1, std::memory_order_relaxed);
     auto& tagged = byTag_[o.tag_];
     std::erase(tagged, &o);
     if (o.poseNoted_) std::erase(watchedMoves_, &o);

@@ -111,7 +111,14 @@ void BulletWorld::syncCollider(ColliderEntry& c) {
     // A move may come with a new parent or scale: those rebuild. (A collider on its body's own
     // object keeps that body until the body leaves.)
     const bool onBody = c.body && c.object == c.body->object;
-    if ((!onBody && findOwner(*c.object) != c.body) || c.object->lossyScale() != c.scale) {
+    // Only a change of parents somewhere can give it another owner: the walk up is skipped
+    // while the tree stands as it was.
+    bool regrouped = false;
+    if (!onBody && c.treeVersion != GameObject::treeVersion()) {
+        c.treeVersion = GameObject::treeVersion();
+        regrouped = findOwner(*c.object) != c.body;
+    }
+    if (regrouped || c.object->lossyScale() != c.scale) {
         c.needsResolve = true;
         c.rebuildShape = true;
         structureDirty_ = true;

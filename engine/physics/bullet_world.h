@@ -56,6 +56,7 @@ struct ColliderEntry {
     bool rebuildShape = true;
     int childIndex = -1;          // in the body's compound (solid colliders of a body)
     uint32_t poseVersion = 0;
+    uint32_t treeVersion = 0;  // GameObject::treeVersion() when its owner was last looked for
     uint32_t layerBit = 1;
     Vec3 scale{1};
     ShapeInfo info;
